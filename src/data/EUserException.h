@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace qv {
+
+// An input error the program detected itself; shown to the user as a plain message.
+class EUserException : public std::runtime_error {
+public:
+  explicit EUserException(const QString& message)
+      : std::runtime_error(message.toStdString()), m_message(message) {}
+  const QString& message() const { return m_message; }
+
+private:
+  QString m_message;
+};
+
+// A database or environment failure with a Portuguese message for the user.
+class EDatabaseError : public std::runtime_error {
+public:
+  explicit EDatabaseError(const QString& message, const QString& detail = {})
+      : std::runtime_error(message.toStdString()), m_message(message), m_detail(detail) {}
+  const QString& message() const { return m_message; }
+  // The engine's own text, when there is one.
+  const QString& detail() const { return m_detail; }
+
+private:
+  QString m_message;
+  QString m_detail;
+};
+
+} // namespace qv

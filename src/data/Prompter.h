@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qv {
+
+// The one way the program informs, warns and asks. Windows get message boxes; hidden
+// editors and the command line get answers fixed by their caller; tests script them.
+class Prompter {
+public:
+  enum class Answer { Yes, No, Cancel };
+
+  virtual ~Prompter() = default;
+
+  virtual void information(const QString& text) = 0;
+  virtual void warning(const QString& text) = 0;
+  virtual void error(const QString& text) = 0;
+  virtual bool askYesNo(const QString& text) = 0;
+  virtual Answer askYesNoCancel(const QString& text) = 0;
+  // Empty optional when the user cancels.
+  virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                           const QString& initial) = 0;
+  // File and folder choosers; an empty optional when the user cancels.
+  virtual std::optional<QString> openFileName(const QString& caption, const QString& filter) = 0;
+  virtual std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
+                                              const QString& filter) = 0;
+  virtual std::optional<QString> folderName(const QString& caption, const QString& initial) = 0;
+};
+
+// Never shows anything: questions get the answers its owner set, messages are kept.
+class SilentPrompter : public Prompter {
+public:
+  explicit SilentPrompter(bool yes = false, Answer yesNoCancel = Answer::Cancel)
+      : m_yes(yes), m_yesNoCancel(yesNoCancel) {}
+
+  void information(const QString& text) override { m_messages << text; }
+  void warning(const QString& text) override { m_messages << text; }
+  void error(const QString& text) override { m_messages << text; }
+  bool askYesNo(const QString& text) override {
+    m_messages << text;
+    return m_yes;
+  }
+  Answer askYesNoCancel(const QString& text) override {
+    m_messages << text;
+    return m_yesNoCancel;
+  }
+  std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> openFileName(const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
+    return std::nullopt;
+  }
+  std::optional<QString> folderName(const QString&, const QString&) override { return std::nullopt; }
+
+  const QStringList& messages() const { return m_messages; }
+
+private:
+  bool m_yes;
+  Answer m_yesNoCancel;
+  QStringList m_messages;
+};
+
+} // namespace qv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+class TRestr;
+class TVarList;
+
+// Outcome of one ResolverModelo call, common to both back-ends.
+struct SolveOutcome {
+  bool optimal = false;     // an optimum was proven and the model's results were written
+  double objective = 0.0;   // primal objective (GLPK: ObjVal); written only when the solver reached a verdict
+  double dualObjective = 0.0;
+  int status = 0;           // the library's status (GLPK solution status, MOSEK optimise return code)
+};
+
+// One solver back-end: turns a filled model into the library's problem, solves it
+// and writes the results back into the same objects.
+class SolverBackend {
+public:
+  virtual ~SolverBackend() = default;
+
+  // "msk" or "gsk": the name of the files the optimisation leaves in the temporary folder.
+  virtual std::string filePrefix() const = 0;
+  // Human name ("MOSEK", "GLPK").
+  virtual std::string name() const = 0;
+  // Solves the model; fileBase is a path without extension for the model and solution files.
+  virtual SolveOutcome resolverModelo(TRestr& restr, TVarList& vars, const std::string& fileBase) = 0;
+};
+
+} // namespace qv
