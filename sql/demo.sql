@@ -103,7 +103,9 @@ INSERT INTO Emp (Emp_Id, Emp_Nome, Emp_RS, Emp_CNPJ, Emp_IE, Emp_End, Emp_Bairro
 INSERT INTO Usr (Usr_Id, Emp_Id, Usr_Nome, Usr_Login, Usr_Senha, Usr_CREA, Usr_Fone, Usr_Cel, Usr_Email, Usr_Padrao) VALUES (1, 1, 'Mariana Ferreira Lima', 'ADMIN', NULL, 'GO-12345/D', '(64) 3000-0010', '(64) 90000-0010', 'mariana@horizonteverde.exemplo.com.br', 'T');
 INSERT INTO Usr (Usr_Id, Emp_Id, Usr_Nome, Usr_Login, Usr_Senha, Usr_CREA, Usr_Fone, Usr_Cel, Usr_Email, Usr_Padrao) VALUES (2, 1, 'Carlos Henrique Prado', 'CARLOS', NULL, 'GO-23456/D', '(64) 3000-0011', '(64) 90000-0011', 'carlos@horizonteverde.exemplo.com.br', 'F');
 
--- Clients, their contacts and their raw-material libraries (prices at US$ 1 = R$ 5.20)
+-- Clients, their contacts and their raw-material libraries (prices at US$ 1 = R$ 5.20).
+-- The cooperative buys potassium chloride in reais from a local dealer, the farm has a better urea
+-- contract and its urea lot holds 46 % N, and each library caps some raw materials.
 INSERT INTO Cli (Cli_Id, Cli_Nome, Cli_RS, Cli_Cod, Cli_Fabr_Cod, Cli_CNPJ, Cli_IE, Cli_End, Cli_Bairro, Cli_Cidade, Cli_UF, Cli_CEP, Cli_Fone, Cli_Email, Cli_Obs, Cli_Prods_Acresc, Cli_Prods_Margem, Cli_Prods_Moeda) VALUES (1, 'Cooperativa Vale do Rio Claro', 'Cooperativa Agroindustrial Vale do Rio Claro', 'C0001', 'F01', '00.000.011/0001-11', '000001111', 'Av. das Cooperativas, 900', 'Setor Industrial', 'Jataí', 'GO', '75800-000', '(64) 3000-1100', 'insumos@valedorioclaro.exemplo.com.br', 'Soja e milho safrinha no sudoeste goiano. Entrega a granel.', 80, 12, 0);
 INSERT INTO Cli (Cli_Id, Cli_Nome, Cli_RS, Cli_Cod, Cli_Fabr_Cod, Cli_CNPJ, Cli_IE, Cli_End, Cli_Bairro, Cli_Cidade, Cli_UF, Cli_CEP, Cli_Fone, Cli_Email, Cli_Obs, Cli_Prods_Acresc, Cli_Prods_Margem, Cli_Prods_Moeda) VALUES (2, 'Fazenda Santa Helena', 'Agropecuária Santa Helena Ltda.', 'C0002', 'F02', '00.000.022/0001-22', '000002222', 'Rod. BR-020, km 78', 'Zona Rural', 'Luís Eduardo Magalhães', 'BA', '47850-000', '(77) 3000-2200', 'compras@santahelena.exemplo.com.br', 'Algodão, soja e milho no oeste baiano. Big bags de 1 t.', 15, 8, 1);
 INSERT INTO CliCont (CliCont_Id, Cli_Id, CliCont_Nome, CliCont_Fone, CliCont_Cel, CliCont_Email) VALUES (1, 1, 'João Batista Rezende', '(64) 3000-1101', '(64) 90000-1101', 'joao.rezende@valedorioclaro.exemplo.com.br');
@@ -517,7 +519,7 @@ INSERT INTO RelFormProdNutr (Form_Id, Prod_Id, Nutr_Id, RelFormProdNutr_Qt) VALU
 INSERT INTO RelFormProdNutr (Form_Id, Prod_Id, Nutr_Id, RelFormProdNutr_Qt) VALUES (10, 13, 7, 10);
 INSERT INTO RelFormProdNutr (Form_Id, Prod_Id, Nutr_Id, RelFormProdNutr_Qt) VALUES (10, 13, 4, 8);
 
--- Move every generator past the keys used above
+-- Move every generator past the keys used above (Firebird 3: after RESTART WITH n the next value is n + 1)
 ALTER SEQUENCE GEN_GRPNUTR RESTART WITH 3;
 ALTER SEQUENCE Gen_Nutr RESTART WITH 12;
 ALTER SEQUENCE GEN_GRPPROD RESTART WITH 9;
