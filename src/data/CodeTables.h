@@ -7,13 +7,13 @@ namespace qv {
 
 // The fixed code lists of the coded columns; a stored code is a 0-based index.
 namespace codes {
-const QStringList& moeda();          // Prod_Moeda, RelCliProd_Moeda, RelFormProd_Moeda, ...
-const QStringList& moedaSimbolo();   // "R$", "US$"
-const QStringList& otimizStatus();   // Form_OtimizStatus
-const QStringList& tipoForm();       // Form_Tipo
-const QStringList& unidNutr();       // Nutr_Unid
+const QStringList& moeda();           // Prod_Moeda, RelCliProd_Moeda, RelFormProd_Moeda, ...
+const QStringList& moedaSimbolo();    // "R$", "US$"
+const QStringList& otimizStatus();    // Form_OtimizStatus
+const QStringList& tipoForm();        // Form_Tipo
+const QStringList& unidNutr();        // Nutr_Unid
 const QStringList& unidNutrMascara(); // display masks of Nutr_Unid, same order
-const QStringList& unidAdub();       // Nutr_UnidAdub
+const QStringList& unidAdub();        // Nutr_UnidAdub
 } // namespace codes
 
 // NULL gives an empty text; a value that is no integer or lies outside the list gives

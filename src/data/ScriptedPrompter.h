@@ -13,7 +13,8 @@ namespace qv {
 class ScriptedPrompter : public Prompter {
 public:
   struct Shown {
-    QString kind; // "information", "warning", "error", "yesno", "yesnocancel", "input", "open", "save", "folder"
+    QString
+        kind; // "information", "warning", "error", "yesno", "yesnocancel", "input", "open", "save", "folder"
     QString text;
   };
 

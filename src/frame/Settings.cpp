@@ -1,0 +1,113 @@
+#include "frame/Settings.h"
+
+#include "data/EUserException.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+
+namespace qv {
+
+namespace {
+
+const char* const kDefaultUser = "SYSDBA";
+// The engine's administrator password of the shipped databases; a setting may replace it.
+const char* const kDefaultPassword = "pinecloud";
+
+QString readText(QSettings& s, const char* key, const QString& def) {
+  return s.value(QLatin1String(key), def).toString();
+}
+
+} // namespace
+
+Settings::Settings(QString arqIni, QString dirUsuario, QString defaultDatabase)
+    : SAP_Dir(dirUsuario), m_arqIni(std::move(arqIni)), m_dirUsuario(std::move(dirUsuario)),
+      m_defaultDatabase(std::move(defaultDatabase)) {}
+
+double Settings::parseReal(const QString& text, double fallback) {
+  bool ok = false;
+  double v = QLocale().toDouble(text.trimmed(), &ok);
+  if (!ok)
+    v = QLocale::c().toDouble(text.trimmed(), &ok);
+  return ok ? v : fallback;
+}
+
+QString Settings::formatReal(double value) {
+  return QLocale().toString(value, 'g', 15);
+}
+
+int Settings::parsePort(const QString& text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  return ok ? v : 25;
+}
+
+void Settings::Ler() {
+  QSettings s(m_arqIni, QSettings::IniFormat);
+  s.beginGroup("Geral");
+  CotDolar = parseReal(readText(s, "CotDolar", QString()), 1.0);
+  s.endGroup();
+  s.beginGroup("Smtp");
+  Smtp_FromName = readText(s, "Smtp_FromName", {});
+  Smtp_FromAddress = readText(s, "Smtp_FromAddress", {});
+  Smtp_Host = readText(s, "Smtp_Host", {});
+  Smtp_Port = parsePort(readText(s, "Smtp_Port", "25"));
+  Smtp_UserId = readText(s, "Smtp_UserId", {});
+  Smtp_Password = readText(s, "Smtp_Password", {});
+  s.endGroup();
+  s.beginGroup("SAP");
+  SAP_Dir = readText(s, "SAP_Dir", m_dirUsuario);
+  s.endGroup();
+}
+
+void Settings::Salvar() const {
+  if (!QFile::exists(m_arqIni)) {
+    // Create it private before the password is written into it.
+    QFile f(m_arqIni);
+    if (f.open(QIODevice::WriteOnly))
+      f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  }
+  {
+    QSettings s(m_arqIni, QSettings::IniFormat);
+    s.beginGroup("Geral");
+    s.setValue("CotDolar", formatReal(CotDolar));
+    s.endGroup();
+    s.beginGroup("Smtp");
+    s.setValue("Smtp_FromName", Smtp_FromName);
+    s.setValue("Smtp_FromAddress", Smtp_FromAddress);
+    s.setValue("Smtp_Host", Smtp_Host);
+    s.setValue("Smtp_Port", Smtp_Port);
+    s.setValue("Smtp_UserId", Smtp_UserId);
+    s.setValue("Smtp_Password", Smtp_Password);
+    s.endGroup();
+    s.beginGroup("SAP");
+    s.setValue("SAP_Dir", SAP_Dir);
+    s.endGroup();
+    s.sync();
+    if (s.status() != QSettings::NoError)
+      throw EUserException(
+          QStringLiteral("Não foi possível gravar o arquivo de configurações \"%1\".").arg(m_arqIni));
+  }
+  QFile::setPermissions(m_arqIni, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+bool Settings::SmtpOk() const {
+  return !Smtp_FromAddress.isEmpty() && !Smtp_Host.isEmpty() && !Smtp_UserId.isEmpty();
+}
+
+QString Settings::databaseReference() const {
+  QSettings s(m_arqIni, QSettings::IniFormat);
+  return s.value("QuorVane/Database", m_defaultDatabase).toString();
+}
+
+QString Settings::databaseUser() const {
+  QSettings s(m_arqIni, QSettings::IniFormat);
+  return s.value("QuorVane/User_Name", QString::fromLatin1(kDefaultUser)).toString();
+}
+
+QString Settings::databasePassword() const {
+  QSettings s(m_arqIni, QSettings::IniFormat);
+  return s.value("QuorVane/Password", QString::fromLatin1(kDefaultPassword)).toString();
+}
+
+} // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace qv {
+
+// The user's settings, kept in quorvane.ini (sections "Geral", "Smtp", "SAP" and
+// "QuorVane"). Read once at start, held in memory, written back whole on Salvar. The
+// database reference and its credentials are read from the file but never written.
+class Settings {
+public:
+  Settings() = default;
+  Settings(QString arqIni, QString dirUsuario, QString defaultDatabase);
+
+  // Reads every key with its default; a missing file or section gives the defaults.
+  void Ler();
+  // Writes every key except the database's; the file is readable by its owner only,
+  // because it holds the SMTP password. Throws EUserException when it cannot be written.
+  void Salvar() const;
+
+  double CotDolar = 1.0;
+  QString Smtp_FromName;
+  QString Smtp_FromAddress;
+  QString Smtp_Host;
+  int Smtp_Port = 25;
+  QString Smtp_UserId;
+  QString Smtp_Password;
+  QString SAP_Dir;
+
+  // True when the sender's address, the server and the user name are all filled.
+  bool SmtpOk() const;
+
+  // Read from the file at every call, so an edit takes effect at the next opening.
+  QString databaseReference() const;
+  QString databaseUser() const;
+  QString databasePassword() const;
+
+  const QString& arqIni() const { return m_arqIni; }
+
+  // Locale-formatted reals, as the file stores them; text that is no number gives fallback.
+  static double parseReal(const QString& text, double fallback);
+  static QString formatReal(double value);
+  // An integer port; anything else gives 25.
+  static int parsePort(const QString& text);
+
+private:
+  QString m_arqIni;
+  QString m_dirUsuario;
+  QString m_defaultDatabase;
+};
+
+} // namespace qv

@@ -1,0 +1,118 @@
+#include "frame/SqlTrace.h"
+
+#include "data/EUserException.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <QSqlError>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+struct TraceState {
+  bool active = false;
+  QStringList lines;
+};
+
+TraceState& state() {
+  static TraceState s;
+  return s;
+}
+
+QString describe(const QVariant& v) {
+  if (v.isNull())
+    return QStringLiteral("NULL");
+  return v.toString();
+}
+
+void traceQuery(const QSqlQuery& q, bool ok) {
+  if (!state().active)
+    return;
+  QString line = QDateTime::currentDateTime().toString("hh:mm:ss.zzz ") + q.lastQuery();
+  const QVariantList values = q.boundValues();
+  if (!values.isEmpty()) {
+    QStringList parts;
+    for (const QVariant& v : values)
+      parts << describe(v);
+    line += QStringLiteral("  [") + parts.join(QStringLiteral(", ")) + ']';
+  }
+  line += ok ? QStringLiteral("  -> ok") : QStringLiteral("  -> ERRO: ") + q.lastError().text();
+  if (ok && q.isSelect() == false && q.numRowsAffected() >= 0)
+    line += QStringLiteral(" (%1 linhas)").arg(q.numRowsAffected());
+  state().lines << line;
+}
+
+} // namespace
+
+void SqlTrace::setActive(bool on) {
+  state().active = on;
+}
+bool SqlTrace::active() {
+  return state().active;
+}
+void SqlTrace::log(const QString& line) {
+  if (state().active)
+    state().lines << line;
+}
+QStringList SqlTrace::lines() {
+  return state().lines;
+}
+void SqlTrace::clear() {
+  state().lines.clear();
+}
+
+bool SqlTrace::save(const QString& path) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+    return false;
+  f.write(state().lines.join('\n').toUtf8());
+  f.write("\n");
+  return f.commit();
+}
+
+namespace Sql {
+
+bool exec(QSqlQuery& q) {
+  const bool ok = q.exec();
+  traceQuery(q, ok);
+  return ok;
+}
+
+bool exec(QSqlQuery& q, const QString& text, const QVariantList& values) {
+  if (!q.prepare(text)) {
+    traceQuery(q, false);
+    return false;
+  }
+  for (const QVariant& v : values)
+    q.addBindValue(v);
+  return exec(q);
+}
+
+bool execDirect(QSqlQuery& q, const QString& text) {
+  const bool ok = q.exec(text);
+  traceQuery(q, ok);
+  return ok;
+}
+
+void execOrThrow(QSqlQuery& q, const QString& text, const QVariantList& values) {
+  if (!exec(q, text, values))
+    throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                                : q.lastError().databaseText(),
+                         q.lastError().text());
+}
+
+double roundTo(double v, int scale) {
+  const double f = std::pow(10.0, scale);
+  return std::round(v * f) / f;
+}
+
+QVariant numeric(const QVariant& v, int scale) {
+  if (v.isNull() || !v.isValid())
+    return v;
+  return roundTo(v.toDouble(), scale);
+}
+
+} // namespace Sql
+} // namespace qv

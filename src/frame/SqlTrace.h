@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+// The SQL trace of a "-debug" run: every statement that passes through Sql::exec, with
+// its parameters and outcome, saved as dbLog.txt at the end. Passwords never pass here.
+class SqlTrace {
+public:
+  static void setActive(bool on);
+  static bool active();
+  static void log(const QString& line);
+  static QStringList lines();
+  static void clear();
+  // Writes the trace to path, replacing an older file.
+  static bool save(const QString& path);
+};
+
+// Runs statements so that the trace sees them; every value travels as a bound parameter.
+namespace Sql {
+// Executes a prepared query; returns false on error (the error stays in q.lastError()).
+bool exec(QSqlQuery& q);
+// Prepares and executes text with positional values.
+bool exec(QSqlQuery& q, const QString& text, const QVariantList& values = {});
+// Executes text as it stands, without parameters: PSQL bodies keep their ":variables".
+bool execDirect(QSqlQuery& q, const QString& text);
+// Prepares, binds, executes; throws EDatabaseError with the engine's text on failure.
+void execOrThrow(QSqlQuery& q, const QString& text, const QVariantList& values = {});
+// A NUMERIC column arrives as a double (512.1234 reads 512.1234000000001): round it to the
+// column's scale so the program works with the exact stored value. NULL stays NULL.
+QVariant numeric(const QVariant& v, int scale);
+double roundTo(double v, int scale);
+} // namespace Sql
+
+} // namespace qv

@@ -1,0 +1,88 @@
+#include "DbFixture.h"
+
+#include "frame/DatabaseCreator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlError>
+#include <QUuid>
+#include <stdexcept>
+
+namespace qv::test {
+
+TempHome::TempHome()
+    : m_oldHome(qgetenv("HOME")), m_oldData(qgetenv("XDG_DATA_HOME")),
+      m_oldConfig(qgetenv("XDG_CONFIG_HOME")) {
+  qputenv("HOME", m_dir.path().toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (m_dir.path() + "/.local/share").toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/.config").toLocal8Bit());
+}
+
+TempHome::~TempHome() {
+  qputenv("HOME", m_oldHome);
+  if (m_oldData.isEmpty())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", m_oldData);
+  if (m_oldConfig.isEmpty())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+}
+
+QSqlDatabase openConnection(const QString& path, const QString& connectionName) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+  db.setDatabaseName(path);
+  db.setUserName(FreshDatabase::user());
+  db.setPassword(FreshDatabase::password());
+  db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+  if (!db.open())
+    throw std::runtime_error("cannot open test database: " + db.lastError().text().toStdString());
+  return db;
+}
+
+namespace {
+
+// Creating a database runs a few hundred statements; each test process does it once per
+// kind and every fixture gets a copy of that closed file.
+QString templateDatabase(bool demo) {
+  static QTemporaryDir dir;
+  const QString path = dir.path() + (demo ? QStringLiteral("/demo.fdb") : QStringLiteral("/empty.fdb"));
+  if (!QFile::exists(path))
+    DatabaseCreator::create(path, FreshDatabase::user(), FreshDatabase::password(), demo);
+  return path;
+}
+
+} // namespace
+
+FreshDatabase::FreshDatabase(bool demo)
+    : m_path(m_dir.path() + QStringLiteral("/test.fdb")),
+      m_connectionName(QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::Id128)) {
+  if (!QFile::copy(templateDatabase(demo), m_path))
+    throw std::runtime_error("cannot copy the template database");
+  QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+  openConnection(m_path, m_connectionName);
+}
+
+FreshDatabase::~FreshDatabase() {
+  {
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase FreshDatabase::db() const {
+  return QSqlDatabase::database(m_connectionName, false);
+}
+
+QString binDir() {
+  const QByteArray env = qgetenv("QV_BIN_DIR");
+  return env.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(env);
+}
+
+QString sourceDir() {
+  return QString::fromLocal8Bit(qgetenv("QV_SOURCE_DIR"));
+}
+
+} // namespace qv::test
