@@ -1,0 +1,94 @@
+#include "engine/msk/CbcMip.h"
+
+#include <coin/CbcModel.hpp>
+#include <coin/ClpSimplex.hpp>
+#include <coin/CoinMessageHandler.hpp>
+#include <coin/OsiClpSolverInterface.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::msk {
+
+namespace {
+
+// Integrality tolerances tried in turn: big-M rows (coefficients of 1e8) turn an
+// "integral" 1e-9 into a real quantity, so a point that fails the check is searched
+// again with a tighter tolerance before giving up.
+constexpr double kIntTols[] = {1e-9, 1e-12};
+
+bool sameObjective(double a, double b) {
+  return std::fabs(a - b) <= 1e-7 * std::max(1.0, std::fabs(b));
+}
+
+void configure(CbcModel& cbc, double intTol, CoinMessageHandler& handler, const SolveLog& log) {
+  if (log.level > 0 && log.file) {
+    handler.setFilePointer(log.file);
+    cbc.passInMessageHandler(&handler);
+  }
+  cbc.setLogLevel(log.level);
+  cbc.solver()->messageHandler()->setLogLevel(0);
+  cbc.setIntegerTolerance(intTol);
+  cbc.setAllowableGap(1e-9);
+  cbc.setAllowableFractionGap(1e-12);
+  cbc.setCutoffIncrement(1e-9);
+}
+
+} // namespace
+
+Verdict CbcMip::branchAndBound(const MskModel& m, double intTol, std::vector<double>& x, double& obj,
+                               const SolveLog& log) {
+  OsiClpSolverInterface osi(ClpLp::build(m, true).release(), true);
+  osi.messageHandler()->setLogLevel(0);
+  for (int j = 0; j < m.numvar; ++j)
+    if (m.isInt[j])
+      osi.setInteger(j);
+  CbcModel cbc(osi);
+  CoinMessageHandler handler;
+  configure(cbc, intTol, handler, log);
+  cbc.initialSolve();
+  cbc.branchAndBound();
+  if (cbc.bestSolution() && cbc.isProvenOptimal()) {
+    x.assign(cbc.bestSolution(), cbc.bestSolution() + m.numvar);
+    obj = cbc.getObjValue() + m.cfix;
+    return Verdict::Optimal;
+  }
+  if (cbc.isProvenInfeasible())
+    return Verdict::Infeasible;
+  if (cbc.isContinuousUnbounded() || cbc.isProvenDualInfeasible())
+    return Verdict::Unbounded;
+  return Verdict::None;
+}
+
+Verdict CbcMip::fixAndResolve(const MskModel& m, const std::vector<double>& x, double obj, MskSolution& sol,
+                              const SolveLog& log) {
+  MskModel fixed = m;
+  for (int j = 0; j < m.numvar; ++j)
+    if (m.isInt[j]) {
+      const double r = std::round(x[j]);
+      fixed.setVarBounds(j, r, r);
+    }
+  const Verdict v = ClpLp::solve(fixed, sol, log);
+  if (v != Verdict::Optimal)
+    return Verdict::None;
+  return sameObjective(sol.primalObj, obj) ? Verdict::Optimal : Verdict::Feasible;
+}
+
+Verdict CbcMip::solve(const MskModel& m, MskSolution& sol, const SolveLog& log) {
+  Verdict last = Verdict::None;
+  for (const double tol : kIntTols) {
+    std::vector<double> x;
+    double obj = 0.0;
+    const Verdict v = branchAndBound(m, tol, x, obj, log);
+    if (v != Verdict::Optimal)
+      return last == Verdict::None ? v : last;
+    last = fixAndResolve(m, x, obj, sol, log);
+    if (last == Verdict::Optimal)
+      return last;
+    if (last == Verdict::None)
+      last = Verdict::Feasible;
+  }
+  return last;
+}
+
+} // namespace qv::msk

@@ -1,0 +1,30 @@
+#include "engine/msk/MskEnvironment.h"
+
+#include <filesystem>
+#include <system_error>
+
+MskEnvironment::MskEnvironment(std::string path) : logPath(std::move(path)) {
+  if (logPath.empty()) {
+    std::error_code ec;
+    const auto dir = std::filesystem::temp_directory_path(ec);
+    logPath = ((ec ? std::filesystem::path("/tmp") : dir) / "quorvane-msk.log").string();
+  }
+}
+
+std::FILE* MskEnvironment::log() {
+  if (!m_log && !m_openFailed) {
+    m_log.reset(std::fopen(logPath.c_str(), "w"));
+    m_openFailed = !m_log;
+  }
+  return m_log.get();
+}
+
+void MskEnvironment::echo(int stream, const char* text) {
+  std::FILE* f = log();
+  if (!f || !text)
+    return;
+  static const char* const kTags[] = {"LOG", "MSG", "ERR", "WRN"};
+  std::fprintf(f, "[%s] ", stream >= 0 && stream < 4 ? kTags[stream] : "???");
+  for (const char* p = text; *p; ++p)
+    std::fputc(*p == '\r' ? '\n' : *p, f);
+}
