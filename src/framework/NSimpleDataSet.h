@@ -1,0 +1,36 @@
+#pragma once
+
+#include "framework/NDataSet.h"
+#include "framework/NProvider.h"
+
+#include <QSqlDatabase>
+#include <memory>
+
+namespace qv {
+
+// The in-memory dataset most forms use: its own statement and provider on a connection.
+// Opening runs the statement with its bound parameters and keeps the rows in memory;
+// ApplyUpdates writes the pending changes back through the provider.
+class TNSimpleDataSet : public TNDataSet {
+  Q_OBJECT
+public:
+  explicit TNSimpleDataSet(QSqlDatabase db = {}, QObject* parent = nullptr);
+  ~TNSimpleDataSet() override;
+
+  TNProvider& DataSetProvider() const { return *m_provider; }
+  void setConnection(QSqlDatabase db) { m_provider->Connection = std::move(db); }
+  QSqlDatabase Connection() const { return m_provider->Connection; }
+  void setCommandText(const QString& sql) { m_provider->CommandText = sql; }
+  TNParams& Params() const { return m_provider->Params; }
+
+protected:
+  void doOpen() override;
+
+private:
+  void defineFields(const class QSqlRecord& rec, QVector<int>& columnOf);
+  void markKeyFields();
+
+  std::unique_ptr<TNProvider> m_provider;
+};
+
+} // namespace qv
