@@ -1,0 +1,237 @@
+#include "engine/gusek/SolverGusek.h"
+
+#include <glpk.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace solver_gusek {
+namespace {
+
+using qv::TRestr;
+using qv::TVar;
+using qv::TVarList;
+
+struct ProbDeleter {
+  void operator()(glp_prob* p) const { glp_delete_prob(p); }
+};
+using ProbPtr = std::unique_ptr<glp_prob, ProbDeleter>;
+
+// The big-M rows of the blends (coefficients of 1e8) let a binary sit at 1e-6 inside
+// GLPK's default integrality tolerance while its group is in use; 1e-9 makes the search
+// branch on it.
+constexpr double kTolInt = 1e-9;
+// How far the objective may move when the integers are fixed and the LP is solved again.
+constexpr double kTolObj = 1e-7;
+// A simplex that has not finished after this many iterations is cycling; these models
+// take a few dozen.
+constexpr int kItLim = 100000;
+// GLPK refuses longer names (and aborts the process).
+constexpr std::size_t kMaxName = 255;
+
+std::string Trim(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+bool UsableName(const std::string& name) {
+  return name.size() <= kMaxName &&
+         std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::iscntrl(c) != 0; });
+}
+
+bool ValidColumn(const TVar& v, int lastLine) {
+  if (!UsableName(Trim(v.Nome8ch())) || !std::isfinite(v.Min) || !std::isfinite(v.Max))
+    return false;
+  for (int k = 0; k < v.RestrNum(); ++k) {
+    if (v.RestrLin(k) < 1 || v.RestrLin(k) > lastLine || !std::isfinite(v.RestrVal(k)))
+      return false;
+  }
+  return true;
+}
+
+// GLPK aborts the whole process on bad input, so anything it would reject is caught here.
+bool ValidModel(const TRestr& restr, const TVarList& vars) {
+  for (int i = 0; i < restr.Count(); ++i) {
+    if (!UsableName(restr.Nome[i]) || !std::isfinite(restr.RHS[i]))
+      return false;
+  }
+  for (int j = 0; j < vars.Count(); ++j) {
+    if (!ValidColumn(vars[j], restr.Count() + 1))
+      return false;
+  }
+  return true;
+}
+
+void AddColumns(glp_prob* p, const TVarList& vars) {
+  if (vars.Count() == 0)
+    return;
+  glp_add_cols(p, vars.Count());
+  for (int j = 0; j < vars.Count(); ++j) {
+    const TVar& v = vars[j];
+    const int col = j + 1;
+    glp_set_col_name(p, col, Trim(v.Nome8ch()).c_str());
+    glp_set_col_kind(p, col, v.VarType == qv::vtInt ? GLP_IV : GLP_CV);
+    const int type = !v.Faixa ? GLP_FR : (v.Min != v.Max ? GLP_DB : GLP_FX);
+    glp_set_col_bnds(p, col, type, v.Min, v.Max);
+  }
+}
+
+void AddRows(glp_prob* p, const TRestr& restr) {
+  if (restr.Count() == 0)
+    return;
+  glp_add_rows(p, restr.Count());
+  for (int i = 0; i < restr.Count(); ++i) {
+    const int row = i + 1;
+    glp_set_row_name(p, row, restr.Nome[i].c_str());
+    const int dir = restr.Dir[i];
+    const int type = dir == qv::sgMaiorIgual ? GLP_LO : (dir == qv::sgMenorIgual ? GLP_UP : GLP_FX);
+    glp_set_row_bnds(p, row, type, restr.RHS[i], restr.RHS[i]);
+  }
+}
+
+// One column of the matrix; a second entry on a row adds to the first, since GLPK
+// refuses duplicate indices.
+void SetColumn(glp_prob* p, int col, const TVar& v) {
+  std::vector<int> ind{0};
+  std::vector<double> val{0.0};
+  for (int k = 0; k < v.RestrNum(); ++k) {
+    const int line = v.RestrLin(k);
+    if (line == 1) {
+      glp_set_obj_coef(p, col, v.RestrVal(k));
+      continue;
+    }
+    const auto it = std::find(ind.begin() + 1, ind.end(), line - 1);
+    if (it != ind.end()) {
+      val[static_cast<std::size_t>(it - ind.begin())] += v.RestrVal(k);
+      continue;
+    }
+    ind.push_back(line - 1);
+    val.push_back(v.RestrVal(k));
+  }
+  glp_set_mat_col(p, col, static_cast<int>(ind.size()) - 1, ind.data(), val.data());
+}
+
+ProbPtr BuildProblem(const TRestr& restr, const TVarList& vars) {
+  ProbPtr p(glp_create_prob());
+  glp_set_prob_name(p.get(), "Quorvane - GUSEK");
+  AddColumns(p.get(), vars);
+  AddRows(p.get(), restr);
+  glp_set_obj_name(p.get(), "obj");
+  glp_set_obj_dir(p.get(), GLP_MIN);
+  for (int j = 0; j < vars.Count(); ++j)
+    SetColumn(p.get(), j + 1, vars[j]);
+  // Unscaled, the 1e8 group rows make GLPK's simplex cycle and its branch-and-bound
+  // prune the true optimum; glpsol scales the same way by default.
+  glp_scale_prob(p.get(), GLP_SF_AUTO);
+  return p;
+}
+
+int RunSimplex(glp_prob* p) {
+  glp_smcp smcp;
+  glp_init_smcp(&smcp);
+  smcp.it_lim = kItLim;
+  return glp_simplex(p, &smcp);
+}
+
+int RunIntopt(glp_prob* p) {
+  glp_iocp iocp;
+  glp_init_iocp(&iocp);
+  iocp.tol_int = kTolInt;
+  return glp_intopt(p, &iocp);
+}
+
+bool SolveLp(glp_prob* p, int& status) {
+  if (RunSimplex(p) != 0)
+    return false;
+  status = glp_get_status(p);
+  return status == GLP_OPT;
+}
+
+// Fixes every integer column at its rounded value and solves the LP again, so the
+// reported solution satisfies the rows exactly and not only within the integer
+// tolerance. A re-solve that fails or moves the objective means the optimum was not
+// proven.
+bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
+  const double mipObj = glp_mip_obj_val(p);
+  for (int j = 0; j < vars.Count(); ++j) {
+    if (vars[j].VarType != qv::vtInt)
+      continue;
+    const double value = std::round(glp_mip_col_val(p, j + 1));
+    glp_set_col_bnds(p, j + 1, GLP_FX, value, value);
+  }
+  int ret = RunSimplex(p);
+  if (ret == GLP_EBADB || ret == GLP_ESING || ret == GLP_ECOND) {
+    glp_std_basis(p);
+    ret = RunSimplex(p);
+  }
+  if (ret != 0 || glp_get_status(p) != GLP_OPT) {
+    status = ret == 0 ? glp_get_status(p) : GLP_UNDEF;
+    return false;
+  }
+  if (std::fabs(glp_get_obj_val(p) - mipObj) > kTolObj * std::max(1.0, std::fabs(mipObj))) {
+    status = GLP_FEAS;
+    return false;
+  }
+  if (RunIntopt(p) != 0) {
+    status = GLP_UNDEF;
+    return false;
+  }
+  status = glp_mip_status(p);
+  return status == GLP_OPT;
+}
+
+bool SolveMip(glp_prob* p, const TVarList& vars, int& status) {
+  if (RunSimplex(p) != 0 || RunIntopt(p) != 0)
+    return false;
+  status = glp_mip_status(p);
+  return status == GLP_OPT && FixIntegersAndResolve(p, vars, status);
+}
+
+void ReadLp(glp_prob* p, TRestr& restr, TVarList& vars, double& objVal) {
+  objVal = glp_get_obj_val(p);
+  for (int j = 0; j < vars.Count(); ++j) {
+    TVar& v = vars[j];
+    v.SetRes(glp_get_col_prim(p, j + 1));
+    v.AllowDec = v.Coef - glp_get_col_dual(p, j + 1);
+  }
+  for (int i = 0; i < restr.Count(); ++i)
+    restr.Res[static_cast<std::size_t>(i)] = glp_get_row_prim(p, i + 1);
+}
+
+void ReadMip(glp_prob* p, TRestr& restr, TVarList& vars, double& objVal) {
+  objVal = glp_mip_obj_val(p);
+  for (int j = 0; j < vars.Count(); ++j)
+    vars[j].SetRes(glp_mip_col_val(p, j + 1));
+  for (int i = 0; i < restr.Count(); ++i)
+    restr.Res[static_cast<std::size_t>(i)] = glp_mip_row_val(p, i + 1);
+}
+
+} // namespace
+
+bool ResolverModelo(TRestr& Restr, TVarList& Vars, double& ObjVal, const std::string& FileBase, int& Status) {
+  glp_term_out(GLP_OFF);
+  if (!ValidModel(Restr, Vars))
+    return false;
+  const ProbPtr p = BuildProblem(Restr, Vars);
+  glp_write_lp(p.get(), nullptr, (FileBase + ".lp").c_str());
+
+  const bool mip = Vars.IntSolution();
+  const bool optimal = mip ? SolveMip(p.get(), Vars, Status) : SolveLp(p.get(), Status);
+  if (!optimal)
+    return false;
+  if (mip) {
+    ReadMip(p.get(), Restr, Vars, ObjVal);
+    glp_print_mip(p.get(), (FileBase + ".sol").c_str());
+  } else {
+    ReadLp(p.get(), Restr, Vars, ObjVal);
+    glp_print_sol(p.get(), (FileBase + ".sol").c_str());
+  }
+  return true;
+}
+
+} // namespace solver_gusek
