@@ -11,6 +11,8 @@ namespace qv {
 
 namespace {
 
+constexpr int kUtf8BytesPerChar = 4;
+
 TNFieldType typeOf(const QSqlField& f) {
   switch (f.metaType().id()) {
   case QMetaType::Int:
@@ -66,8 +68,9 @@ void TNSimpleDataSet::defineFields(const QSqlRecord& rec, QVector<int>& columnOf
     const QSqlField f = rec.field(c);
     if (fieldIndex(f.name()) < 0) {
       const TNFieldType t = typeOf(f);
-      AddField(f.name(), t, t == TNFieldType::String ? static_cast<int>(f.length()) : 0, TNFieldKind::Data,
-               t == TNFieldType::BCD ? f.precision() : 0);
+      // The program's connections are UTF8: the driver reports text lengths in bytes.
+      AddField(f.name(), t, t == TNFieldType::String ? static_cast<int>(f.length()) / kUtf8BytesPerChar : 0,
+               TNFieldKind::Data, t == TNFieldType::BCD ? f.precision() : 0);
     }
   }
   columnOf.fill(-1, static_cast<int>(s->defs.size()));
