@@ -35,9 +35,10 @@ END^
 /* ------------------------------------------------------------------ code checks
    Valid = 'T' when no other row holds the code. A NULL or blank code is always
    valid: codes are optional. A NULL key (a row not yet saved) is "other" to
-   every stored row. */
+   every stored row. Valid is a VARCHAR because a CHAR(1) reaches a UTF8 client
+   padded to four bytes ("T   "), and callers compare the text exactly with "T". */
 CREATE PROCEDURE CHECK_UQ_CLI_COD (Cli_Id INTEGER, Cli_Cod VARCHAR(60))
-RETURNS (Valid CHAR(1))
+RETURNS (Valid VARCHAR(1))
 AS
 BEGIN
   Valid = 'T';
@@ -49,7 +50,7 @@ BEGIN
 END^
 
 CREATE PROCEDURE CHECK_UQ_PROD_COD (Prod_Id INTEGER, Prod_Cod VARCHAR(60))
-RETURNS (Valid CHAR(1))
+RETURNS (Valid VARCHAR(1))
 AS
 BEGIN
   Valid = 'T';
@@ -62,7 +63,7 @@ END^
 
 /* Solution codes are unique per client only. */
 CREATE PROCEDURE CHECK_UQ_FORM_COD (Form_Id INTEGER, Form_Cod VARCHAR(60), Cli_Id INTEGER)
-RETURNS (Valid CHAR(1))
+RETURNS (Valid VARCHAR(1))
 AS
 BEGIN
   Valid = 'T';

@@ -227,7 +227,7 @@ TEST_F(ClientAndSolution, CodeChecks) {
   for (const CodeCheck& c : cases) {
     const QVariantList out = call(db(), QString::fromLatin1(c.procedure), c.args);
     ASSERT_EQ(out.size(), 1) << c.label;
-    EXPECT_EQ(out[0].toString().trimmed(), QString::fromLatin1(c.valid)) << c.label;
+    EXPECT_EQ(out[0].toString(), QString::fromLatin1(c.valid)) << c.label; // compared exactly, as callers do
   }
 }
 
