@@ -96,6 +96,8 @@ bool Settings::SmtpOk() const {
 }
 
 QString Settings::databaseReference() const {
+  if (!m_databaseOverride.isEmpty())
+    return m_databaseOverride;
   QSettings s(m_arqIni, QSettings::IniFormat);
   return s.value("QuorVane/Database", m_defaultDatabase).toString();
 }

@@ -36,6 +36,8 @@ public:
   QString databasePassword() const;
 
   const QString& arqIni() const { return m_arqIni; }
+  // A reference given on the command line replaces the file's for this run.
+  void setDatabaseOverride(const QString& reference) { m_databaseOverride = reference; }
 
   // Locale-formatted reals, as the file stores them; text that is no number gives fallback.
   static double parseReal(const QString& text, double fallback);
@@ -47,6 +49,7 @@ private:
   QString m_arqIni;
   QString m_dirUsuario;
   QString m_defaultDatabase;
+  QString m_databaseOverride;
 };
 
 } // namespace qv

@@ -1,0 +1,104 @@
+// ConvQuorvane SOURCE TARGET [-auto] [-log]: creates a database of the current schema at
+// TARGET and copies every row of SOURCE into it.
+// Exit codes: 0 structure and every row copied; 1 the structure could not be created;
+// 2 the copy failed (the partial TARGET is removed); 3 wrong command line.
+#include "data/EUserException.h"
+#include "frame/AppEnvironment.h"
+#include "frame/DatabaseCopier.h"
+#include "frame/DatabaseCreator.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTextStream>
+
+namespace {
+
+class Log {
+public:
+  explicit Log(const QString& path) {
+    if (!path.isEmpty()) {
+      m_file.setFileName(path);
+      m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    }
+  }
+  void operator()(const QString& line) {
+    const QString stamped = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss ") + line + '\n';
+    QTextStream(stderr) << stamped;
+    if (m_file.isOpen())
+      m_file.write(stamped.toUtf8());
+  }
+
+private:
+  QFile m_file;
+};
+
+QSqlDatabase open(const QString& name, const QString& ref, const qv::Settings& settings) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+  db.setDatabaseName(ref);
+  db.setUserName(settings.databaseUser());
+  db.setPassword(settings.databasePassword());
+  db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+  if (!db.open())
+    throw qv::EDatabaseError(QStringLiteral("Não foi possível abrir \"%1\".").arg(ref),
+                             db.lastError().text());
+  return db;
+}
+
+int convert(const QString& source, const QString& target, const qv::Settings& settings, Log& log) {
+  if (QFile::exists(target)) {
+    log(QStringLiteral("O destino \"%1\" já existe.").arg(target));
+    return 1;
+  }
+  try {
+    qv::DatabaseCreator::create(target, settings.databaseUser(), settings.databasePassword(), false);
+  } catch (const qv::EDatabaseError& e) {
+    log(e.message() + ' ' + e.detail());
+    return 1;
+  }
+  log(QStringLiteral("Estrutura criada em %1").arg(target));
+  int code = 0;
+  {
+    try {
+      QSqlDatabase src = open(QStringLiteral("origem"), source, settings);
+      QSqlDatabase dst = open(QStringLiteral("destino"), target, settings);
+      qv::DatabaseCopier(src, dst, [&log](const QString& l) { log(l); }).copy();
+      log(QStringLiteral("Conversão concluída."));
+    } catch (const qv::EDatabaseError& e) {
+      log(QStringLiteral("Falha: ") + e.message() + ' ' + e.detail());
+      code = 2;
+    }
+    QSqlDatabase::database(QStringLiteral("origem"), false).close();
+    QSqlDatabase::database(QStringLiteral("destino"), false).close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("origem"));
+  QSqlDatabase::removeDatabase(QStringLiteral("destino"));
+  if (code != 0)
+    QFile::remove(target); // never leave a partly copied database behind
+  return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList paths;
+  bool withLog = false;
+  for (const QString& a : app.arguments().mid(1)) {
+    if (a.compare(QLatin1String("-log"), Qt::CaseInsensitive) == 0)
+      withLog = true;
+    else if (a.compare(QLatin1String("-auto"), Qt::CaseInsensitive) != 0)
+      paths << a;
+  }
+  if (paths.size() != 2) {
+    QTextStream(stderr) << "Uso: ConvQuorvane ORIGEM DESTINO [-auto] [-log]\n";
+    return 3;
+  }
+  const qv::AppEnvironment env =
+      qv::AppEnvironment::init(QCoreApplication::applicationDirPath(), app.arguments());
+  Log log(withLog ? env.folders.dirLog + QStringLiteral("ConvQuorvane.log") : QString());
+  log(QStringLiteral("Convertendo %1 para %2").arg(paths[0], paths[1]));
+  return convert(paths[0], paths[1], env.settings, log);
+}

@@ -1,0 +1,40 @@
+#include "CliArgs.h"
+
+CliArgs CliArgs::parse(const QStringList& argv) {
+  CliArgs a;
+  for (qsizetype i = 1; i < argv.size(); ++i) {
+    const QString& s = argv.at(i);
+    auto value = [&](QString& target) {
+      if (i + 1 >= argv.size()) {
+        a.error = QStringLiteral("A opção %1 precisa de um valor.").arg(s);
+        return;
+      }
+      target = argv.at(++i);
+    };
+    if (s == QLatin1String("--db"))
+      value(a.database);
+    else if (s.startsWith(QLatin1String("--db=")))
+      a.database = s.mid(5);
+    else if (s == QLatin1String("--backend"))
+      value(a.backend);
+    else if (s.startsWith(QLatin1String("--backend=")))
+      a.backend = s.mid(10);
+    else if (s == QLatin1String("--json"))
+      a.json = true;
+    else if (s == QLatin1String("--demo"))
+      a.demo = true;
+    else if (s.compare(QLatin1String("-debug"), Qt::CaseInsensitive) == 0)
+      continue;
+    else if (s.startsWith(QLatin1String("--")))
+      a.error = QStringLiteral("Opção desconhecida: %1").arg(s);
+    else if (a.command.isEmpty())
+      a.command = s;
+    else
+      a.arguments << s;
+    if (!a.error.isEmpty())
+      break;
+  }
+  if (!a.backend.isEmpty() && a.backend != QLatin1String("mosek") && a.backend != QLatin1String("glpk"))
+    a.error = QStringLiteral("Otimizador desconhecido: %1 (use mosek ou glpk).").arg(a.backend);
+  return a;
+}

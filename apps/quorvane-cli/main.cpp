@@ -1,0 +1,94 @@
+// quorvane-cli: the command-line face of Quorvane.
+#include "CliArgs.h"
+#include "frame/DatabaseSummary.h"
+
+#include "data/EUserException.h"
+#include "data/Prompter.h"
+#include "frame/AppEnvironment.h"
+#include "frame/DatabaseCreator.h"
+#include "frame/Tdtm.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+QTextStream& out() {
+  static QTextStream s(stdout);
+  return s;
+}
+QTextStream& err() {
+  static QTextStream s(stderr);
+  return s;
+}
+
+const char* const kUsage = "Uso: quorvane-cli [--db REF] [--json] COMANDO [ARGUMENTOS]\n"
+                           "Comandos:\n"
+                           "  init-db CAMINHO [--demo]   cria um banco de dados (com dados de demonstração)\n"
+                           "  info                       versão do esquema e registros de cada tabela\n";
+
+int initDb(const CliArgs& args, const qv::Settings& settings) {
+  if (args.arguments.size() != 1) {
+    err() << "init-db precisa do caminho do novo banco de dados.\n" << kUsage;
+    return 2;
+  }
+  const QString path = args.arguments.first();
+  if (QFile::exists(path)) {
+    err() << QStringLiteral("O arquivo \"%1\" já existe; nada foi alterado.\n").arg(path);
+    return 1;
+  }
+  qv::DatabaseCreator::create(path, settings.databaseUser(), settings.databasePassword(), args.demo);
+  out() << QStringLiteral("Banco de dados criado: %1\n").arg(path);
+  return 0;
+}
+
+int info(const CliArgs& args, qv::AppEnvironment& env) {
+  qv::SilentPrompter prompter; // never converts on its own
+  qv::Tdtm dtm(env.folders, env.settings, prompter, env.debug);
+  const QSqlDatabase db = dtm.sqlCon();
+  QString version = dtm.LerSysConfig(QStringLiteral("QUORVANE_DB_VER"));
+  if (version.isEmpty())
+    version = QStringLiteral("1.0.0");
+  const qv::DatabaseSummary s = qv::DatabaseSummary::read(db, dtm.databaseReference(), version);
+  out() << (args.json ? s.json() : s.text());
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const CliArgs args = CliArgs::parse(app.arguments());
+  if (!args.error.isEmpty()) {
+    err() << args.error << '\n' << kUsage;
+    return 2;
+  }
+  qv::AppEnvironment env = qv::AppEnvironment::init(QCoreApplication::applicationDirPath(), app.arguments());
+  if (!args.database.isEmpty())
+    env.settings.setDatabaseOverride(args.database);
+  try {
+    if (args.command == QLatin1String("init-db"))
+      return initDb(args, env.settings);
+    if (args.command == QLatin1String("info"))
+      return info(args, env);
+    if (args.command.isEmpty() || args.command == QLatin1String("help")) {
+      out() << kUsage;
+      return args.command.isEmpty() ? 2 : 0;
+    }
+    err() << QStringLiteral("Comando desconhecido: %1\n").arg(args.command) << kUsage;
+    return 2;
+  } catch (const qv::EDatabaseError& e) {
+    err() << "Erro: " << e.message() << '\n';
+    if (!e.detail().isEmpty())
+      err() << e.detail() << '\n';
+    return 1;
+  } catch (const qv::EUserException& e) {
+    err() << "Erro: " << e.message() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    err() << "Erro: " << e.what() << '\n';
+    return 1;
+  }
+}

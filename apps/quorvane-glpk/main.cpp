@@ -1,0 +1,6 @@
+// quorvane-glpk: the program with the GLPK optimiser.
+#include "frame/ProgramMain.h"
+
+int main(int argc, char** argv) {
+  return qv::programMain(argc, argv, "GLPK");
+}

@@ -1,0 +1,6 @@
+// quorvane: the program with the MOSEK-shaped optimiser and the micronutrient solver.
+#include "frame/ProgramMain.h"
+
+int main(int argc, char** argv) {
+  return qv::programMain(argc, argv, "MOSEK");
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "frame/Folders.h"
+#include "frame/Settings.h"
+
+#include <QStringList>
+
+namespace qv {
+
+// What every program of the suite sets up before its first window or database access:
+// the folders (created as needed), the settings read from quorvane.ini, the debug flag
+// and the embedded engine's environment.
+struct AppEnvironment {
+  Folders folders;
+  Settings settings;
+  bool debug = false;
+
+  static AppEnvironment init(const QString& appDir, const QStringList& arguments);
+};
+
+} // namespace qv
