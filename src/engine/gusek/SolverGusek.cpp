@@ -131,17 +131,22 @@ ProbPtr BuildProblem(const TRestr& restr, const TVarList& vars) {
   return p;
 }
 
-int RunSimplex(glp_prob* p) {
+int RunSimplex(glp_prob* p, bool presolve = false) {
   glp_smcp smcp;
   glp_init_smcp(&smcp);
   smcp.it_lim = kItLim;
+  smcp.presolve = presolve ? GLP_ON : GLP_OFF;
   return glp_simplex(p, &smcp);
 }
 
+// Without its presolver GLPK's branch-and-bound works on the raw 1e8 group rows and
+// prunes true optima (or proves feasible blends infeasible); the presolver tightens
+// those coefficients first.
 int RunIntopt(glp_prob* p) {
   glp_iocp iocp;
   glp_init_iocp(&iocp);
   iocp.tol_int = kTolInt;
+  iocp.presolve = GLP_ON;
   return glp_intopt(p, &iocp);
 }
 
@@ -164,13 +169,11 @@ bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
     const double value = std::round(glp_mip_col_val(p, j + 1));
     glp_set_col_bnds(p, j + 1, GLP_FX, value, value);
   }
-  int ret = RunSimplex(p);
-  if (ret == GLP_EBADB || ret == GLP_ESING || ret == GLP_ECOND) {
-    glp_std_basis(p);
-    ret = RunSimplex(p);
-  }
+  // The presolver removes the fixed columns and with them the big-M coefficients; a
+  // warm start from the search's last basis can stall far from feasibility instead.
+  const int ret = RunSimplex(p, true);
   if (ret != 0 || glp_get_status(p) != GLP_OPT) {
-    status = ret == 0 ? glp_get_status(p) : GLP_UNDEF;
+    status = ret == 0 ? glp_get_status(p) : (ret == GLP_ENOPFS ? GLP_NOFEAS : GLP_UNDEF);
     return false;
   }
   if (std::fabs(glp_get_obj_val(p) - mipObj) > kTolObj * std::max(1.0, std::fabs(mipObj))) {
