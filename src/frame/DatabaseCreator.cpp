@@ -54,6 +54,35 @@ void createEmpty(const QString& reference, const QString& user, const QString& p
 }
 
 // Removes a database this run has just created and could not complete.
+QByteArray userDpb(const QString& user, const QString& password) {
+  QByteArray dpb;
+  dpb.append(char(isc_dpb_version1));
+  for (const auto& [tag, value] :
+       {std::pair{isc_dpb_user_name, user}, std::pair{isc_dpb_password, password}}) {
+    const QByteArray v = value.toUtf8().left(255);
+    dpb.append(char(tag));
+    dpb.append(char(v.size()));
+    dpb.append(v);
+  }
+  return dpb;
+}
+
+// Building the schema commits a few hundred times; with forced writes off each commit
+// no longer waits for the disk. They are switched on again before the file is handed over.
+void setForcedWrites(const QString& ref, const QString& user, const QString& password, bool on) {
+  QByteArray dpb = userDpb(user, password);
+  dpb.append(char(isc_dpb_force_write));
+  dpb.append(char(1));
+  dpb.append(char(on ? 1 : 0));
+  ISC_STATUS_ARRAY status{};
+  isc_db_handle h = 0;
+  const QByteArray name = ref.toUtf8();
+  if (isc_attach_database(status, 0, name.constData(), &h, static_cast<short>(dpb.size()), dpb.constData()))
+    throw EDatabaseError(QStringLiteral("Não foi possível configurar o banco de dados \"%1\".").arg(ref),
+                         statusText(status));
+  isc_detach_database(status, &h);
+}
+
 void dropDatabase(const QString& ref, const QString& user, const QString& password) {
   ISC_STATUS_ARRAY status{};
   isc_db_handle h = 0;
@@ -134,7 +163,13 @@ void DatabaseCreator::create(const QString& reference, const QString& user, cons
   QStringList texts;
   for (const QString& name : scriptNames(demo))
     texts << scriptText(name);
+  createFromScripts(reference, user, password, texts);
+}
+
+void DatabaseCreator::createFromScripts(const QString& reference, const QString& user,
+                                        const QString& password, const QStringList& texts) {
   createEmpty(reference, user, password);
+  setForcedWrites(reference, user, password, false);
   const QString conn = QStringLiteral("qv_create_") + QUuid::createUuid().toString(QUuid::Id128);
   std::exception_ptr failure;
   {
@@ -161,6 +196,7 @@ void DatabaseCreator::create(const QString& reference, const QString& user, cons
     dropDatabase(reference, user, password);
     std::rethrow_exception(failure);
   }
+  setForcedWrites(reference, user, password, true);
 }
 
 } // namespace qv

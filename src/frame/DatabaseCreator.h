@@ -18,6 +18,10 @@ public:
   // with a Portuguese message; a database that could not be completed is dropped again.
   static void create(const QString& reference, const QString& user, const QString& password, bool demo);
 
+  // The same from script texts of the caller's (an older shape, in the converter's tests).
+  static void createFromScripts(const QString& reference, const QString& user, const QString& password,
+                                const QStringList& scriptTexts);
+
   // Runs every statement of a script on an open connection ("COMMIT" commits).
   static void runScript(const QString& connectionName, const QString& script);
 };

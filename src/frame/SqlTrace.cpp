@@ -114,5 +114,20 @@ QVariant numeric(const QVariant& v, int scale) {
   return roundTo(v.toDouble(), scale);
 }
 
+QVariant charText(const QVariant& v) {
+  if (v.isNull() || !v.isValid())
+    return v;
+  QString t = v.toString();
+  qsizetype n = t.size();
+  while (n > 0 && t.at(n - 1) == ' ')
+    --n;
+  t.truncate(n);
+  return t;
+}
+
+bool isTrue(const QVariant& v) {
+  return charText(v).toString() == QLatin1String("T");
+}
+
 } // namespace Sql
 } // namespace qv

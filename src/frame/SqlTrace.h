@@ -33,6 +33,11 @@ void execOrThrow(QSqlQuery& q, const QString& text, const QVariantList& values =
 // column's scale so the program works with the exact stored value. NULL stays NULL.
 QVariant numeric(const QVariant& v, int scale);
 double roundTo(double v, int scale);
+// CHAR(n) columns arrive blank-padded to four bytes a character on a UTF8 connection
+// ("T" reads "T   "): the text without its trailing blanks. NULL stays NULL.
+QVariant charText(const QVariant& v);
+// A boolean column: only 'T' switches a rule on; NULL and anything else read as false.
+bool isTrue(const QVariant& v);
 } // namespace Sql
 
 } // namespace qv

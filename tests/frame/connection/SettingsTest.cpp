@@ -1,0 +1,112 @@
+#include "DbFixture.h"
+
+#include "frame/Folders.h"
+#include "frame/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+void writeIni(const QString& path, const QByteArray& text) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+
+Settings settingsIn(const Folders& f) {
+  Settings s(f.arqIni, f.dirUsuario, f.defaultDatabase());
+  s.Ler();
+  return s;
+}
+
+} // namespace
+
+TEST(Folders, FollowHomeAndXdgAndAreCreatedAtStart) {
+  test::TempHome home;
+  const Folders f = Folders::compute("/opt/quorvane/bin");
+  EXPECT_EQ(f.dirApp, "/opt/quorvane/bin/");
+  EXPECT_EQ(f.dirHelp, "/opt/quorvane/Help/");
+  EXPECT_EQ(f.dirRaiz, home.path() + "/Documents/Quorvane/");
+  EXPECT_EQ(f.dirUsuario, f.dirRaiz + "usuário/");
+  EXPECT_EQ(f.dirAppData, home.path() + "/.local/share/Quorvane/");
+  EXPECT_EQ(f.arqIni, f.dirAppData + "quorvane.ini");
+  f.createAtStart();
+  for (const QString& d : {f.dirTemp, f.dirLog, f.dirUsuario, f.dirAppData})
+    EXPECT_TRUE(QDir(d).exists()) << d.toStdString();
+  EXPECT_FALSE(QDir(f.dirDB).exists()); // made only when a database is put there
+}
+
+TEST(Folders, DebugSwitchIgnoresCaseButNotOtherSpellings) {
+  const struct {
+    QStringList args;
+    bool debug;
+  } cases[] = {{{"quorvane", "-debug"}, true},  {{"quorvane", "-DEBUG"}, true},
+               {{"quorvane", "-DeBuG"}, true},  {{"quorvane", "--debug"}, false},
+               {{"quorvane", "/debug"}, false}, {{"quorvane"}, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(modoDebug(c.args), c.debug) << c.args.join(' ').toStdString();
+}
+
+TEST(Settings, NoFileGivesTheDefaults) {
+  test::TempHome home;
+  const Folders f = Folders::compute(home.path());
+  const Settings s = settingsIn(f);
+  EXPECT_EQ(s.CotDolar, 1.0);
+  EXPECT_EQ(s.Smtp_Port, 25);
+  EXPECT_FALSE(s.SmtpOk());
+  EXPECT_EQ(s.SAP_Dir, f.dirUsuario);
+  EXPECT_EQ(s.databaseReference(), f.dirDB + "Quorvane.fdb");
+  EXPECT_EQ(s.databasePassword(), "pinecloud");
+}
+
+TEST(Settings, BadNumbersFallBackAndSmtpNeedsUserName) {
+  test::TempHome home;
+  const Folders f = Folders::compute(home.path());
+  writeIni(f.arqIni, "[Geral]\nCotDolar=abc\n[Smtp]\nSmtp_Port=vinte\nSmtp_Host=smtp.exemplo.com.br\n"
+                     "Smtp_FromAddress=eu@exemplo.com.br\n");
+  const Settings s = settingsIn(f);
+  EXPECT_EQ(s.CotDolar, 1.0);
+  EXPECT_EQ(s.Smtp_Port, 25);
+  EXPECT_FALSE(s.SmtpOk());
+  EXPECT_EQ(Settings::parsePort("587"), 587);
+  EXPECT_EQ(Settings::parsePort("5x"), 25);
+}
+
+TEST(Settings, SaveRoundTripsKeepsTheDatabaseAndIsPrivate) {
+  test::TempHome home;
+  const Folders f = Folders::compute(home.path());
+  writeIni(f.arqIni, "[QuorVane]\nDatabase=servidor:/dados/q.fdb\n");
+  Settings s = settingsIn(f);
+  s.CotDolar = 5.4321;
+  s.Smtp_Host = "smtp.exemplo.com.br";
+  s.Smtp_FromAddress = "eu@exemplo.com.br";
+  s.Smtp_UserId = "eu";
+  s.Smtp_Password = "segredo";
+  s.Smtp_Port = 587;
+  s.SAP_Dir = "/dados/sap";
+  s.Salvar();
+  EXPECT_EQ(QFile::permissions(f.arqIni) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup), 0);
+  const Settings r = settingsIn(f);
+  EXPECT_DOUBLE_EQ(r.CotDolar, 5.4321);
+  EXPECT_EQ(r.Smtp_Port, 587);
+  EXPECT_EQ(r.Smtp_Password, "segredo");
+  EXPECT_EQ(r.SAP_Dir, "/dados/sap");
+  EXPECT_TRUE(r.SmtpOk());
+  EXPECT_EQ(r.databaseReference(), "servidor:/dados/q.fdb");
+}
+
+TEST(Settings, DatabaseEditTakesEffectAtTheNextReadAndEmptyStaysEmpty) {
+  test::TempHome home;
+  const Folders f = Folders::compute(home.path());
+  const Settings s = settingsIn(f);
+  writeIni(f.arqIni, "[QuorVane]\nDatabase=/outro/banco.fdb\n");
+  EXPECT_EQ(s.databaseReference(), "/outro/banco.fdb");
+  writeIni(f.arqIni, "[QuorVane]\nDatabase=\n");
+  EXPECT_EQ(s.databaseReference(), "");
+}
