@@ -23,6 +23,8 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       a.json = true;
     else if (s == QLatin1String("--demo"))
       a.demo = true;
+    else if (s == QLatin1String("--if-absent"))
+      a.ifAbsent = true;
     else if (s.compare(QLatin1String("-debug"), Qt::CaseInsensitive) == 0)
       continue;
     else if (s.startsWith(QLatin1String("--")))

@@ -8,11 +8,12 @@
 struct CliArgs {
   QString command;
   QStringList arguments;
-  QString database;  // --db REF
-  QString backend;   // --backend mosek|glpk
-  bool json = false; // --json
-  bool demo = false; // --demo (init-db)
-  QString error;     // a Portuguese message when the line cannot be understood
+  QString database;      // --db REF
+  QString backend;       // --backend mosek|glpk
+  bool json = false;     // --json
+  bool demo = false;     // --demo (init-db)
+  bool ifAbsent = false; // --if-absent (init-db)
+  QString error;         // a Portuguese message when the line cannot be understood
 
   static CliArgs parse(const QStringList& argv);
 };

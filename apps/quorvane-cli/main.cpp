@@ -9,7 +9,9 @@
 #include "frame/Tdtm.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -24,17 +26,26 @@ QTextStream& err() {
   return s;
 }
 
-const char* const kUsage = "Uso: quorvane-cli [--db REF] [--json] COMANDO [ARGUMENTOS]\n"
-                           "Comandos:\n"
-                           "  init-db CAMINHO [--demo]   cria um banco de dados (com dados de demonstração)\n"
-                           "  info                       versão do esquema e registros de cada tabela\n";
+const char* const kUsage =
+    "Uso: quorvane-cli [--db REF] [--json] COMANDO [ARGUMENTOS]\n"
+    "Comandos:\n"
+    "  init-db [CAMINHO] [--demo] [--if-absent]\n"
+    "                             cria um banco de dados (com dados de demonstração); sem CAMINHO,\n"
+    "                             o banco configurado; --if-absent não faz nada se ele já existe\n"
+    "  info                       versão do esquema e registros de cada tabela\n";
 
 int initDb(const CliArgs& args, const qv::Settings& settings) {
-  if (args.arguments.size() != 1) {
-    err() << "init-db precisa do caminho do novo banco de dados.\n" << kUsage;
+  if (args.arguments.size() > 1) {
+    err() << "init-db recebe um único caminho.\n" << kUsage;
     return 2;
   }
-  const QString path = args.arguments.first();
+  const QString path = args.arguments.isEmpty() ? settings.databaseReference() : args.arguments.first();
+  if (QFile::exists(path) && args.ifAbsent) {
+    out() << QStringLiteral("O banco de dados já existe: %1\n").arg(path);
+    return 0;
+  }
+  if (args.arguments.isEmpty())
+    QDir().mkpath(QFileInfo(path).absolutePath());
   if (QFile::exists(path)) {
     err() << QStringLiteral("O arquivo \"%1\" já existe; nada foi alterado.\n").arg(path);
     return 1;

@@ -1,0 +1,100 @@
+#include "DbFixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  QString out;
+  QString err;
+};
+
+Outcome run(const QString& program, const QStringList& args, const QByteArray& input = {}) {
+  QProcess p;
+  p.start(program, args);
+  if (!input.isEmpty()) {
+    p.write(input);
+    p.closeWriteChannel();
+  }
+  if (!p.waitForFinished(120000))
+    return {};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
+          QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString cli() {
+  return qv::test::binDir() + "/quorvane-cli";
+}
+
+} // namespace
+
+TEST(CommandLine, BadInputGivesAMessageAndANonZeroExit) {
+  qv::test::TempHome home;
+  const struct {
+    QStringList args;
+    int code;
+    const char* message;
+  } cases[] = {
+      {{"info", "--db", home.path() + "/nada.fdb"}, 1, "Não foi possível abrir o banco de dados"},
+      {{"--db", home.path() + "/pasta/que/nao/existe/x.fdb", "info"},
+       1,
+       "Não foi possível abrir o banco de dados"},
+      {{"init-db", home.path() + "/sem/pasta/x.fdb"}, 1, "Não foi possível criar o banco de dados"},
+      {{"info", "--bogus"}, 2, "Opção desconhecida"},
+      {{"info", "--db"}, 2, "precisa de um valor"},
+      {{"--backend", "cplex", "info"}, 2, "Otimizador desconhecido"},
+      {{"frobnicate"}, 2, "Comando desconhecido"},
+      {{}, 2, "Uso:"},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run(cli(), c.args);
+    EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString();
+    EXPECT_TRUE((r.err + r.out).contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+  }
+}
+
+TEST(CommandLine, InitDbRefusesToOverwriteAndGlobalOptionsGoAnywhere) {
+  qv::test::TempHome home;
+  const QString db = home.path() + "/demo.fdb";
+  ASSERT_EQ(run(cli(), {"init-db", db, "--demo"}).code, 0);
+  const QByteArray before = [&] {
+    QFile f(db);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  EXPECT_EQ(run(cli(), {"init-db", db}).code, 1);
+  QFile f(db);
+  f.open(QIODevice::ReadOnly);
+  EXPECT_EQ(f.readAll(), before);
+  const Outcome a = run(cli(), {"--db", db, "info"});
+  const Outcome b = run(cli(), {"info", "--db", db});
+  EXPECT_EQ(a.code, 0);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_TRUE(a.out.contains("Versão do esquema: 1.4.6"));
+  EXPECT_TRUE(a.out.contains(QRegularExpression("FORM\\s+10\\n")));
+}
+
+TEST(CommandLine, ADatabaseOpensInIsqlAndSurvivesBackupAndRestore) {
+  qv::test::TempHome home;
+  const QString db = home.path() + "/demo.fdb";
+  ASSERT_EQ(run(cli(), {"init-db", db, "--demo"}).code, 0);
+  const Outcome isql =
+      run("isql-fb", {"-q", "-user", "SYSDBA", "-password", "pinecloud", db},
+          "select count(*) from Form; select VALOR from GET_SYSCONFIG('QUORVANE_DB_VER');\n");
+  ASSERT_EQ(isql.code, 0) << isql.err.toStdString();
+  EXPECT_TRUE(isql.out.contains("1.4.6")) << isql.out.toStdString();
+  const QString fbk = home.path() + "/demo.fbk";
+  const QString restored = home.path() + "/restored.fdb";
+  ASSERT_EQ(run("gbak", {"-b", "-user", "SYSDBA", db, fbk}).code, 0);
+  const Outcome r = run("gbak", {"-c", "-user", "SYSDBA", fbk, restored});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const Outcome info = run(cli(), {"info", "--db", restored});
+  EXPECT_EQ(info.code, 0);
+  const QString original = run(cli(), {"info", "--db", db}).out;
+  EXPECT_EQ(info.out.mid(info.out.indexOf("Versão")), original.mid(original.indexOf("Versão")));
+}
