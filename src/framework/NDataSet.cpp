@@ -265,6 +265,24 @@ QVariant TNDataSet::valueAt(int recNo, int field) const {
   return m_view.at(recNo)->cur.value(field);
 }
 
+QString TNDataSet::textAt(int recNo, int field, bool displayText) const {
+  if (recNo == m_cur)
+    return displayText ? m_fields.at(field)->DisplayText() : m_fields.at(field)->Text();
+  QVector<QVariant> values = m_view.at(recNo)->cur;
+  auto* self = const_cast<TNDataSet*>(this);
+  QVector<QVariant>* saved = self->m_ctx;
+  self->m_ctx = &values;
+  QString text;
+  try {
+    text = displayText ? m_fields.at(field)->DisplayText() : m_fields.at(field)->Text();
+  } catch (...) {
+    self->m_ctx = saved;
+    throw;
+  }
+  self->m_ctx = saved;
+  return text;
+}
+
 void TNDataSet::scrollTo(int recNo) {
   CheckBrowseMode();
   if (events.BeforeScroll)

@@ -174,6 +174,8 @@ public:
   std::shared_ptr<TNRow> currentRow() const;
   std::shared_ptr<TNRow> rowAt(int recNo) const { return m_view.at(recNo); }
   QVariant valueAt(int recNo, int field) const;
+  // The field's text on a visible row, through its hooks, as a grid cell shows it.
+  QString textAt(int recNo, int field, bool displayText) const;
 
 signals:
   void layoutChanged();       // rows added, removed, reordered, opened or closed

@@ -47,6 +47,15 @@ QVariant readValue(const QVariant& v, const TNFieldDef& d) {
   case TNFieldType::SmallInt:
   case TNFieldType::Integer:
     return v.toInt();
+  case TNFieldType::String: {
+    // CHAR columns come padded to their byte length; the blanks are not data.
+    QString s = v.toString();
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+      --n;
+    s.truncate(n);
+    return s;
+  }
   default:
     return v;
   }

@@ -1,0 +1,139 @@
+#include "framework/NDataSetModel.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace qv {
+
+TNDataSetModel::TNDataSetModel(TNDataSet& ds, QObject* parent) : QAbstractTableModel(parent), m_ds(ds) {
+  rebuildColumns();
+  auto reset = [this] {
+    beginResetModel();
+    rebuildColumns();
+    endResetModel();
+  };
+  connect(&ds, &TNDataSet::layoutChanged, this, reset);
+  connect(&ds, &TNDataSet::stateChanged, this, reset);
+  connect(&ds, &TNDataSet::rowChanged, this, [this](int r) {
+    if (r >= 0 && r < rowCount())
+      emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+  });
+}
+
+void TNDataSetModel::rebuildColumns() {
+  m_columns.clear();
+  for (int i = 0; i < m_ds.FieldCount(); ++i)
+    if (m_ds.Fields(i).Visible())
+      m_columns << i;
+}
+
+TNField* TNDataSetModel::fieldOfColumn(int column) const {
+  return (column >= 0 && column < m_columns.size()) ? &m_ds.Fields(m_columns[column]) : nullptr;
+}
+
+int TNDataSetModel::columnOfField(const QString& name) const {
+  const int i = m_ds.fieldIndex(name);
+  return static_cast<int>(m_columns.indexOf(i));
+}
+
+// A row being inserted is shown at the end until it is saved.
+bool TNDataSetModel::insertRowShown() const {
+  return m_ds.State() == TNDataSetState::Insert;
+}
+
+int TNDataSetModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || !m_ds.Active())
+    return 0;
+  return m_ds.RecordCount() + (insertRowShown() ? 1 : 0);
+}
+
+int TNDataSetModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant TNDataSetModel::data(const QModelIndex& index, int role) const {
+  const TNField* f = fieldOfColumn(index.column());
+  if (!f || !index.isValid())
+    return {};
+  const bool newRow = insertRowShown() && index.row() == m_ds.RecordCount();
+  switch (role) {
+  case Qt::DisplayRole:
+    return newRow ? f->DisplayText() : m_ds.textAt(index.row(), f->Index(), true);
+  case Qt::EditRole:
+    return newRow ? f->Text() : m_ds.textAt(index.row(), f->Index(), false);
+  case Qt::TextAlignmentRole:
+    return QVariant::fromValue(f->Alignment() | Qt::AlignVCenter);
+  default:
+    return {};
+  }
+}
+
+QVariant TNDataSetModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole)
+    return {};
+  if (o == Qt::Vertical)
+    return section + 1;
+  const TNField* f = fieldOfColumn(section);
+  return f ? f->DisplayLabel() : QVariant();
+}
+
+Qt::ItemFlags TNDataSetModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+  const TNField* f = fieldOfColumn(index.column());
+  if (f && !m_readOnly && !f->ReadOnly() && f->FieldKind() == TNFieldKind::Data)
+    fl |= Qt::ItemIsEditable;
+  return fl;
+}
+
+bool TNDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  TNField* f = fieldOfColumn(index.column());
+  if (!f || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+    return false;
+  try {
+    const bool newRow = insertRowShown() && index.row() == m_ds.RecordCount();
+    if (!newRow && index.row() != m_ds.RecNo())
+      m_ds.MoveTo(index.row());
+    if (m_ds.State() == TNDataSetState::Browse) {
+      if (!m_autoEdit)
+        return false;
+      m_ds.Edit();
+    }
+    f->setText(value.toString());
+    if (m_postOnEdit)
+      m_ds.Post();
+    return true;
+  } catch (const EUserException& e) {
+    emit editRefused(e.message());
+  } catch (const EDatabaseError& e) {
+    emit editRefused(e.message());
+  } catch (const EAbort&) {
+  }
+  return false;
+}
+
+QString TextoDominio(const TNField& field, bool displayText) {
+  const TNDBDicField* d = field.dicField();
+  if (!d || !d->Domain())
+    return field.formatValue(field.Value(), displayText);
+  return d->Domain()->text(field.Value(), displayText);
+}
+
+void AplicarDicionario(TNDataSet& ds, const TNDBDic& dic) {
+  for (int i = 0; i < ds.FieldCount(); ++i) {
+    TNField& f = ds.Fields(i);
+    dic.FormatField(f);
+    if (f.dicField() && !f.OnGetText && f.dicField()->Domain()->hasDisplayText())
+      f.OnGetText = &TextoDominio;
+    if (f.DataType() == TNFieldType::SmallInt && f.OnGetText)
+      f.setAlignment(Qt::AlignLeft);
+  }
+}
+
+void AjustarLarguras(QTableView& view, const TNDataSetModel& model) {
+  const int charWidth = QFontMetrics(view.font()).averageCharWidth();
+  for (int c = 0; c < model.columnCount(); ++c)
+    view.setColumnWidth(c, model.fieldOfColumn(c)->DisplayWidth() * charWidth + 8);
+}
+
+} // namespace qv
