@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
 
 namespace qv::msk {
 
@@ -32,6 +34,9 @@ void configure(CbcModel& cbc, double intTol, CoinMessageHandler& handler, const 
   cbc.setAllowableGap(1e-9);
   cbc.setAllowableFractionGap(1e-12);
   cbc.setCutoffIncrement(1e-9);
+  if (getenv("QV_STRONG")) cbc.setNumberStrong(atoi(getenv("QV_STRONG")));
+  if (getenv("QV_TRUST")) cbc.setNumberBeforeTrust(atoi(getenv("QV_TRUST")));
+  if (getenv("QV_NODES")) { static int n = 0; if (++n % 200 == 0) fprintf(stderr, "nodes %d\n", cbc.getNodeCount()); }
 }
 
 } // namespace
