@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -131,11 +132,10 @@ ProbPtr BuildProblem(const TRestr& restr, const TVarList& vars) {
   return p;
 }
 
-int RunSimplex(glp_prob* p, bool presolve = false) {
+int RunSimplex(glp_prob* p) {
   glp_smcp smcp;
   glp_init_smcp(&smcp);
   smcp.it_lim = kItLim;
-  smcp.presolve = presolve ? GLP_ON : GLP_OFF;
   return glp_simplex(p, &smcp);
 }
 
@@ -157,10 +157,11 @@ bool SolveLp(glp_prob* p, int& status) {
   return status == GLP_OPT;
 }
 
-// Fixes every integer column at its rounded value and solves the LP again, so the
-// reported solution satisfies the rows exactly and not only within the integer
-// tolerance. A re-solve that fails or moves the objective means the optimum was not
-// proven.
+// Fixes every integer column at its rounded value and solves again, so the reported
+// solution satisfies the rows exactly and not only within the integer tolerance. With
+// every integer fixed the search is one LP, which the presolver rids of the fixed
+// columns and with them of the big-M coefficients. A re-solve that fails or moves the
+// objective means the optimum was not proven.
 bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
   const double mipObj = glp_mip_obj_val(p);
   for (int j = 0; j < vars.Count(); ++j) {
@@ -169,23 +170,19 @@ bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
     const double value = std::round(glp_mip_col_val(p, j + 1));
     glp_set_col_bnds(p, j + 1, GLP_FX, value, value);
   }
-  // The presolver removes the fixed columns and with them the big-M coefficients; a
-  // warm start from the search's last basis can stall far from feasibility instead.
-  const int ret = RunSimplex(p, true);
-  if (ret != 0 || glp_get_status(p) != GLP_OPT) {
-    status = ret == 0 ? glp_get_status(p) : (ret == GLP_ENOPFS ? GLP_NOFEAS : GLP_UNDEF);
-    return false;
-  }
-  if (std::fabs(glp_get_obj_val(p) - mipObj) > kTolObj * std::max(1.0, std::fabs(mipObj))) {
-    status = GLP_FEAS;
-    return false;
-  }
-  if (RunIntopt(p) != 0) {
-    status = GLP_UNDEF;
+  const int ret = RunIntopt(p);
+  if (ret != 0) {
+    status = ret == GLP_ENOPFS ? GLP_NOFEAS : GLP_UNDEF;
     return false;
   }
   status = glp_mip_status(p);
-  return status == GLP_OPT;
+  if (status != GLP_OPT)
+    return false;
+  if (std::fabs(glp_mip_obj_val(p) - mipObj) > kTolObj * std::max(1.0, std::fabs(mipObj))) {
+    status = GLP_FEAS;
+    return false;
+  }
+  return true;
 }
 
 bool SolveMip(glp_prob* p, const TVarList& vars, int& status) {
@@ -193,6 +190,13 @@ bool SolveMip(glp_prob* p, const TVarList& vars, int& status) {
     return false;
   status = glp_mip_status(p);
   return status == GLP_OPT && FixIntegersAndResolve(p, vars, status);
+}
+
+// Replaces a file by a new one rather than truncating it: ext4 flushes a truncated
+// file to disk when it is closed, which costs more than the whole solve.
+template <typename Write> void WriteFresh(const std::string& file, Write write) {
+  std::remove(file.c_str());
+  write(file.c_str());
 }
 
 void ReadLp(glp_prob* p, TRestr& restr, TVarList& vars, double& objVal) {
@@ -221,7 +225,7 @@ bool ResolverModelo(TRestr& Restr, TVarList& Vars, double& ObjVal, const std::st
   if (!ValidModel(Restr, Vars))
     return false;
   const ProbPtr p = BuildProblem(Restr, Vars);
-  glp_write_lp(p.get(), nullptr, (FileBase + ".lp").c_str());
+  WriteFresh(FileBase + ".lp", [&](const char* f) { glp_write_lp(p.get(), nullptr, f); });
 
   const bool mip = Vars.IntSolution();
   const bool optimal = mip ? SolveMip(p.get(), Vars, Status) : SolveLp(p.get(), Status);
@@ -229,10 +233,10 @@ bool ResolverModelo(TRestr& Restr, TVarList& Vars, double& ObjVal, const std::st
     return false;
   if (mip) {
     ReadMip(p.get(), Restr, Vars, ObjVal);
-    glp_print_mip(p.get(), (FileBase + ".sol").c_str());
+    WriteFresh(FileBase + ".sol", [&](const char* f) { glp_print_mip(p.get(), f); });
   } else {
     ReadLp(p.get(), Restr, Vars, ObjVal);
-    glp_print_sol(p.get(), (FileBase + ".sol").c_str());
+    WriteFresh(FileBase + ".sol", [&](const char* f) { glp_print_sol(p.get(), f); });
   }
   return true;
 }
