@@ -126,8 +126,8 @@ ProbPtr BuildProblem(const TRestr& restr, const TVarList& vars) {
   glp_set_obj_dir(p.get(), GLP_MIN);
   for (int j = 0; j < vars.Count(); ++j)
     SetColumn(p.get(), j + 1, vars[j]);
-  // Unscaled, the 1e8 group rows make GLPK's simplex cycle and its branch-and-bound
-  // prune the true optimum; glpsol scales the same way by default.
+  // Unscaled, the 1e8 group rows leave GLPK's simplex badly conditioned (it has been
+  // seen to cycle on them); glpsol scales the same way by default.
   glp_scale_prob(p.get(), GLP_SF_AUTO);
   return p;
 }
