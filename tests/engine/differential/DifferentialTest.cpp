@@ -207,6 +207,34 @@ TEST_F(DifferentialTest, CheapIncompatibleGroupsAreNeverBothUsed) {
   }
 }
 
+// The cheapest blend uses a group for 0.04 % only: with the raw 1e8 linking row its
+// binary sits at 4e-10 in the relaxation, below any integrality tolerance.
+TEST_F(DifferentialTest, GroupUsedByATinyShareKeepsItsBinary) {
+  blendgen::Blend blend;
+  struct {
+    double cost, content;
+    int group;
+  } const rows[] = {{100.0, 0.0, 1}, {200.0, 0.0, 2}, {1000.0, 50.0, 3}, {3000.0, 0.1, 2}};
+  int id = 0;
+  for (const auto& r : rows) {
+    blendgen::Material m;
+    m.id = ++id;
+    m.costPerTonne = r.cost;
+    m.group = r.group;
+    m.content = {r.content};
+    blend.materials.push_back(m);
+  }
+  blend.nutrients = {{1, 0.02, blendgen::kNoMax}};
+  blend.incompatible = {{1, 3}};
+  blend.groupRule = true;
+  for (SolverBackend* backend : {m_glpk.get(), m_mosek.get()}) {
+    const Result r = Solve(*backend, blend, m_dir);
+    ASSERT_TRUE(r.optimal) << backend->name();
+    EXPECT_NEAR(r.objective, 20.032, 1e-6) << backend->name(); // 0.04 % P3, the rest P2
+    EXPECT_EQ(r.violations, "") << backend->name();
+  }
+}
+
 TEST(BackendChoiceTest, NamesChooseTheBackend) {
   EXPECT_EQ(makeBackend(" GLPK ")->filePrefix(), "gsk");
   EXPECT_EQ(makeBackend("mosek")->filePrefix(), "msk");
