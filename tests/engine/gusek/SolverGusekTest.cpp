@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 
 using namespace qv;
 
@@ -283,19 +285,38 @@ TEST_F(SolverGusekTest, RepeatedRowEntriesAddUp) {
   EXPECT_NEAR(m_vars[p].Res(), 50.0, kTol);
 }
 
-TEST_F(SolverGusekTest, ModelGlpkWouldRejectIsRefusedWithoutCrashing) {
-  const int p = addMaterial("P1", 100.0);
-  m_vars[p].AddRestr(7, 1.0); // no such row
-  EXPECT_FALSE(solve());
-  EXPECT_EQ(m_status, -1);
-  EXPECT_EQ(m_obj, -12345.0);
-
-  TVarList vars;
-  TRestr restr;
-  vars.Add(std::string(300, 'x'));
-  double obj = 0.0;
-  int status = -1;
-  EXPECT_FALSE(solver_gusek::ResolverModelo(restr, vars, obj, base(), status));
+// GLPK aborts the process on some of these; the back-end must only answer false.
+TEST(SolverGusekInputTest, BadModelsAreRefusedWithoutCrashing) {
+  const std::pair<const char*, std::function<void(TRestr&, TVarList&)>> cases[] = {
+      {"linha inexistente", [](TRestr&, TVarList& v) { v[0].AddRestr(7, 1.0); }},
+      {"linha zero", [](TRestr&, TVarList& v) { v[0].AddRestr(0, 1.0); }},
+      {"coeficiente NaN", [](TRestr&, TVarList& v) { v[0].AddRestr(2, std::nan("")); }},
+      {"limite infinito", [](TRestr&, TVarList& v) { v[0].Max = HUGE_VAL; }},
+      {"RHS infinito", [](TRestr& r, TVarList&) { r.RHS[0] = -HUGE_VAL; }},
+      {"nome longo", [](TRestr&, TVarList& v) { v.Add(std::string(300, 'x')); }},
+      {"nome com controle", [](TRestr& r, TVarList&) { r.Nome[0] = "Soma\nP"; }},
+      {"limites cruzados", [](TRestr&, TVarList& v) { v[0].Min = 60.0; }},
+  };
+  const QTemporaryDir dir;
+  for (const auto& [what, spoil] : cases) {
+    TRestr restr;
+    TVarList vars;
+    const int soma = restr.Add("SomaP", 100.0, sgIgual);
+    vars.Add("P1");
+    vars[0].Faixa = true;
+    vars[0].Max = 50.0;
+    vars[0].AddRestr(1, 0.1);
+    vars[0].AddRestr(soma, 1.0);
+    vars.Add("P2");
+    vars[1].AddRestr(soma, 1.0);
+    spoil(restr, vars);
+    double obj = -1.0;
+    int status = -1;
+    EXPECT_FALSE(solver_gusek::ResolverModelo(restr, vars, obj, dir.filePath("gsk").toStdString(), status))
+        << what;
+    EXPECT_EQ(obj, -1.0) << what;
+    EXPECT_EQ(vars[0].Res(), 0.0) << what;
+  }
 }
 
 TEST_F(SolverGusekTest, BackendInterfaceReportsTheSameOutcome) {
