@@ -16,9 +16,7 @@ namespace {
 // Identifiers read from the engine's own catalogue, quoted so no name can change the
 // statement around it.
 QString ident(const QString& name) {
-  QString n = name;
-  n.replace('"', QStringLiteral("\"\""));
-  return '"' + n + '"';
+  return Sql::quoteIdentifier(name);
 }
 
 QSqlQuery run(const QSqlDatabase& db, const QString& sql, const QVariantList& values = {}) {

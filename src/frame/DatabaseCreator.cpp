@@ -21,12 +21,6 @@ namespace qv {
 
 namespace {
 
-QString quoted(const QString& s) {
-  QString q = s;
-  q.replace('\'', QStringLiteral("''"));
-  return '\'' + q + '\'';
-}
-
 QString statusText(const ISC_STATUS* status) {
   QString text;
   char buf[512];
@@ -43,62 +37,70 @@ void createEmpty(const QString& reference, const QString& user, const QString& p
   ISC_STATUS_ARRAY status{};
   isc_db_handle db = 0;
   isc_tr_handle tr = 0;
-  const QByteArray sql = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 "
-                                        "DEFAULT CHARACTER SET UTF8")
-                             .arg(quoted(reference), quoted(user), quoted(password))
-                             .toUtf8();
+  const QByteArray sql =
+      QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 "
+                     "DEFAULT CHARACTER SET UTF8")
+          .arg(Sql::quoteLiteral(reference), Sql::quoteLiteral(user), Sql::quoteLiteral(password))
+          .toUtf8();
   if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr))
     throw EDatabaseError(QStringLiteral("Não foi possível criar o banco de dados \"%1\".").arg(reference),
                          statusText(status));
   isc_detach_database(status, &db);
 }
 
-// Removes a database this run has just created and could not complete.
-QByteArray userDpb(const QString& user, const QString& password) {
-  QByteArray dpb;
-  dpb.append(char(isc_dpb_version1));
-  for (const auto& [tag, value] :
-       {std::pair{isc_dpb_user_name, user}, std::pair{isc_dpb_password, password}}) {
-    const QByteArray v = value.toUtf8().left(255);
-    dpb.append(char(tag));
-    dpb.append(char(v.size()));
-    dpb.append(v);
+// An attachment through the client API, for what Qt's driver cannot do: switching
+// forced writes and dropping a database. Detached when it goes out of scope.
+class Attachment {
+public:
+  Attachment(const QString& ref, const QString& user, const QString& password,
+             const QByteArray& extraDpb = {}) {
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    for (const auto& [tag, value] :
+         {std::pair{isc_dpb_user_name, user}, std::pair{isc_dpb_password, password}}) {
+      const QByteArray v = value.toUtf8().left(255);
+      dpb.append(char(tag));
+      dpb.append(char(v.size()));
+      dpb.append(v);
+    }
+    dpb.append(extraDpb);
+    const QByteArray name = ref.toUtf8();
+    if (isc_attach_database(m_status, 0, name.constData(), &m_handle, static_cast<short>(dpb.size()),
+                            dpb.constData()))
+      throw EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\".").arg(ref),
+                           statusText(m_status));
   }
-  return dpb;
-}
+  ~Attachment() {
+    if (m_handle)
+      isc_detach_database(m_status, &m_handle);
+  }
+  Attachment(const Attachment&) = delete;
+  Attachment& operator=(const Attachment&) = delete;
+
+  void drop() {
+    if (isc_drop_database(m_status, &m_handle) == 0)
+      m_handle = 0;
+  }
+
+private:
+  ISC_STATUS_ARRAY m_status{};
+  isc_db_handle m_handle = 0;
+};
 
 // Building the schema commits a few hundred times; with forced writes off each commit
 // no longer waits for the disk. They are switched on again before the file is handed over.
 void setForcedWrites(const QString& ref, const QString& user, const QString& password, bool on) {
-  QByteArray dpb = userDpb(user, password);
-  dpb.append(char(isc_dpb_force_write));
-  dpb.append(char(1));
-  dpb.append(char(on ? 1 : 0));
-  ISC_STATUS_ARRAY status{};
-  isc_db_handle h = 0;
-  const QByteArray name = ref.toUtf8();
-  if (isc_attach_database(status, 0, name.constData(), &h, static_cast<short>(dpb.size()), dpb.constData()))
-    throw EDatabaseError(QStringLiteral("Não foi possível configurar o banco de dados \"%1\".").arg(ref),
-                         statusText(status));
-  isc_detach_database(status, &h);
+  const char dpb[] = {char(isc_dpb_force_write), 1, char(on ? 1 : 0)};
+  Attachment(ref, user, password, QByteArray(dpb, sizeof dpb));
 }
 
+// Removes a database this run has just created and could not complete.
 void dropDatabase(const QString& ref, const QString& user, const QString& password) {
-  ISC_STATUS_ARRAY status{};
-  isc_db_handle h = 0;
-  const QByteArray name = ref.toUtf8();
-  QByteArray dpb;
-  dpb.append(char(isc_dpb_version1));
-  for (const auto& [tag, value] :
-       {std::pair{isc_dpb_user_name, user}, std::pair{isc_dpb_password, password}}) {
-    const QByteArray v = value.toUtf8().left(255);
-    dpb.append(char(tag));
-    dpb.append(char(v.size()));
-    dpb.append(v);
+  try {
+    Attachment(ref, user, password).drop();
+  } catch (const EDatabaseError&) {
+    // Nothing was left to remove.
   }
-  if (isc_attach_database(status, 0, name.constData(), &h, static_cast<short>(dpb.size()), dpb.constData()) ==
-      0)
-    isc_drop_database(status, &h);
 }
 
 } // namespace

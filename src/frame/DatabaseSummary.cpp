@@ -14,9 +14,7 @@ DatabaseSummary DatabaseSummary::read(const QSqlDatabase& db, const QString& ref
   DatabaseSummary s{reference, schemaVersion, {}};
   for (const QString& table : DatabaseCopier::userTables(db)) {
     QSqlQuery q(db);
-    QString quoted = table;
-    quoted.replace('"', QStringLiteral("\"\""));
-    Sql::execOrThrow(q, QStringLiteral("select count(*) from \"%1\"").arg(quoted));
+    Sql::execOrThrow(q, QStringLiteral("select count(*) from %1").arg(Sql::quoteIdentifier(table)));
     s.tables.append({table, q.next() ? q.value(0).toInt() : 0});
   }
   return s;

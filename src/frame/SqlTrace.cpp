@@ -114,6 +114,21 @@ QVariant numeric(const QVariant& v, int scale) {
   return roundTo(v.toDouble(), scale);
 }
 
+namespace {
+QString quoteWith(const QString& text, QChar mark) {
+  QString q = text;
+  q.replace(mark, QString(2, mark));
+  return mark + q + mark;
+}
+} // namespace
+
+QString quoteLiteral(const QString& text) {
+  return quoteWith(text, '\'');
+}
+QString quoteIdentifier(const QString& name) {
+  return quoteWith(name, '"');
+}
+
 QVariant charText(const QVariant& v) {
   if (v.isNull() || !v.isValid())
     return v;

@@ -33,6 +33,9 @@ void execOrThrow(QSqlQuery& q, const QString& text, const QVariantList& values =
 // column's scale so the program works with the exact stored value. NULL stays NULL.
 QVariant numeric(const QVariant& v, int scale);
 double roundTo(double v, int scale);
+// Quoting for the few texts that cannot be bound (DDL, names read from the catalogue).
+QString quoteLiteral(const QString& text);
+QString quoteIdentifier(const QString& name);
 // CHAR(n) columns arrive blank-padded to four bytes a character on a UTF8 connection
 // ("T" reads "T   "): the text without its trailing blanks. NULL stays NULL.
 QVariant charText(const QVariant& v);

@@ -1,0 +1,74 @@
+#include "frame/ui/ErrorReporter.h"
+
+#include "data/EUserException.h"
+#include "frame/ui/TdlgErro.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSysInfo>
+#include <typeinfo>
+
+namespace qv {
+
+namespace {
+
+QString g_program = QStringLiteral("Quorvane");
+
+QString header(const QString& kind, const QString& text) {
+  return QStringLiteral("Programa: %1\nData: %2\nSistema: %3\nErro: %4\nMensagem: %5\n")
+      .arg(g_program, QDateTime::currentDateTime().toString(Qt::ISODate), QSysInfo::prettyProductName(), kind,
+           text);
+}
+
+QString demangled(const std::exception& e) {
+  return QString::fromLatin1(typeid(e).name());
+}
+
+} // namespace
+
+void ErrorReporter::setProgram(const QString& program) {
+  g_program = program;
+}
+
+ErrorReporter::Report ErrorReporter::describe(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const EUserException& e) {
+    return {true, e.message(), {}};
+  } catch (const EDatabaseError& e) {
+    QString text = e.message();
+    if (!e.detail().isEmpty())
+      text += QStringLiteral("\n\n") + e.detail();
+    return {true, text, {}};
+  } catch (const std::exception& e) {
+    const QString what = QString::fromLocal8Bit(e.what());
+    return {false, what, header(demangled(e), what)};
+  } catch (...) {
+    const QString what = QStringLiteral("Exceção desconhecida");
+    return {false, what, header(QStringLiteral("desconhecido"), what)};
+  }
+}
+
+void ErrorReporter::show(std::exception_ptr error, QWidget* parent) {
+  try {
+    const Report r = describe(error);
+    if (!parent)
+      parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                 : QApplication::activeWindow();
+    QString text = r.message;
+    text.replace('\r', '\n');
+    if (r.plain) {
+      QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
+      return;
+    }
+    QPointer<TdlgErro> dlg = new TdlgErro(r.details, parent);
+    dlg->exec();
+    delete dlg.data();
+  } catch (...) {
+    // The handler of last resort must not throw into the event loop.
+  }
+}
+
+} // namespace qv

@@ -1,0 +1,21 @@
+#include "frame/ui/LogoView.h"
+
+#include <QPainter>
+
+namespace qv {
+
+LogoView::LogoView(QWidget* parent, qreal fill)
+    : QWidget(parent), m_svg(QStringLiteral(":/quorvane/logo.svg")), m_fill(fill) {
+  setObjectName(QStringLiteral("imgLogo"));
+  setMinimumSize(200, 125);
+}
+
+void LogoView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QSizeF size = m_svg.defaultSize();
+  size.scale(QSizeF(width(), height()) * m_fill, Qt::KeepAspectRatio);
+  m_svg.render(&p, QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+} // namespace qv

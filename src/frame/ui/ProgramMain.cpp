@@ -1,0 +1,48 @@
+#include "frame/ui/ProgramMain.h"
+
+#include "frame/AppEnvironment.h"
+#include "frame/Tdtm.h"
+#include "frame/ui/CrashHandler.h"
+#include "frame/ui/ErrorReporter.h"
+#include "frame/ui/QtPrompter.h"
+#include "frame/ui/QvApplication.h"
+#include "frame/ui/TfrmMenu.h"
+
+#include <QStyleFactory>
+#include <memory>
+
+namespace qv {
+
+int programMain(int argc, char** argv, const char* backendName) {
+  QvApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Quorvane"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
+  QApplication::setApplicationVersion(QLatin1String(TfrmMenu::kVersao));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  app.instalarTraducao();
+  const QString otimizador = QLatin1String(backendName);
+  ErrorReporter::setProgram(
+      QStringLiteral("Quorvane %1 (%2)").arg(QLatin1String(TfrmMenu::kVersao), otimizador));
+
+  AppEnvironment env = AppEnvironment::init(QApplication::applicationDirPath(), QApplication::arguments());
+  CrashHandler::install(env.folders.dirLog,
+                        QStringLiteral("Quorvane %1 (%2)").arg(QLatin1String(TfrmMenu::kVersao), otimizador));
+
+  QtPrompter prompter;
+  Tdtm dtm(env.folders, env.settings, prompter, env.debug);
+  std::unique_ptr<TfrmMenu> frmMenu;
+  frmMenu = std::make_unique<TfrmMenu>(dtm, env.settings, prompter, otimizador);
+  prompter.setParent(frmMenu.get());
+  dtm.afterConnect = [&frmMenu] {
+    if (frmMenu)
+      frmMenu->AjusteCaption();
+  };
+  frmMenu->show();
+  const int code = QApplication::exec();
+  // The window goes before the data module, which saves the trace of a "-debug" run.
+  dtm.afterConnect = nullptr;
+  frmMenu.reset();
+  return code;
+}
+
+} // namespace qv

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/Prompter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace qv {
+
+// The program's prompter for windows: message boxes and the standard file dialogs,
+// parented to the active window so they stay in front of it.
+class QtPrompter : public Prompter {
+public:
+  explicit QtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+
+  void setParent(QWidget* parent) { m_parent = parent; }
+
+  void information(const QString& text) override;
+  void warning(const QString& text) override;
+  void error(const QString& text) override;
+  bool askYesNo(const QString& text) override;
+  Answer askYesNoCancel(const QString& text) override;
+  std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                   const QString& initial) override;
+  std::optional<QString> openFileName(const QString& caption, const QString& filter) override;
+  std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
+                                      const QString& filter) override;
+  std::optional<QString> folderName(const QString& caption, const QString& initial) override;
+
+private:
+  QWidget* parentWidget() const;
+
+  QPointer<QWidget> m_parent;
+};
+
+} // namespace qv

@@ -1,0 +1,216 @@
+#include "frame/ui/TfrmMenu.h"
+
+#include "data/Prompter.h"
+#include "frame/Settings.h"
+#include "frame/SqlTrace.h"
+#include "frame/Tdtm.h"
+#include "frame/ui/ErrorReporter.h"
+#include "frame/ui/LogoView.h"
+#include "frame/ui/Ribbon.h"
+#include "frame/ui/TdlgConfig.h"
+#include "frame/ui/TdlgSobre.h"
+#include "frame/ui/TfrmAjuda.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kPrincipal = QStringLiteral("Principal");
+const QString kRelatorios = QStringLiteral("Relatórios");
+const QString kFerramentas = QStringLiteral("Ferramentas e Ajuda");
+
+QString semAtalho(QString caption) {
+  return caption.remove('&');
+}
+
+} // namespace
+
+TfrmMenu::TfrmMenu(Tdtm& dtm, Settings& settings, Prompter& prompter, const QString& otimizador,
+                   QWidget* parent)
+    : QMainWindow(parent), m_dtm(dtm), m_settings(settings), m_prompter(prompter), m_otimizador(otimizador) {
+  setObjectName(QStringLiteral("frmMenu"));
+  setWindowTitle(QStringLiteral("Quorvane"));
+  setWindowIcon(QIcon(QStringLiteral(":/quorvane/logo.svg")));
+  setMinimumSize(600, 570);
+  m_ribbon = new Ribbon({kPrincipal, kRelatorios, kFerramentas}, this);
+  criarComandos();
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("pnlCentral"));
+  central->setStyleSheet(QStringLiteral("#pnlCentral { background: white; }"));
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(m_ribbon);
+  layout->addWidget(criarAreaLogo(), 1);
+  setCentralWidget(central);
+  m_empresa = new QLabel(this);
+  m_empresa->setObjectName(QStringLiteral("stbPanel0"));
+  statusBar()->setObjectName(QStringLiteral("stb"));
+  statusBar()->addWidget(m_empresa, 1);
+  m_ribbon->setCurrentTab(kFerramentas);
+  resize(900, 640);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect avail = screen->availableGeometry();
+    resize(std::min(width(), avail.width()), std::min(height(), avail.height()));
+    move(avail.center() - rect().center());
+  }
+}
+
+TfrmMenu::~TfrmMenu() = default;
+
+QAction* TfrmMenu::comando(const char* name, const QString& caption, const QString& hint, const char* icon) {
+  auto* a = new QAction(caption, this);
+  a->setObjectName(QLatin1String(name));
+  a->setStatusTip(hint);
+  // The screen tip: the caption as its header, the hint as its text.
+  a->setToolTip(
+      hint.isEmpty()
+          ? QStringLiteral("<b>%1</b>").arg(semAtalho(caption).toHtmlEscaped())
+          : QStringLiteral("<b>%1</b><br/>%2").arg(semAtalho(caption).toHtmlEscaped(), hint.toHtmlEscaped()));
+  if (icon)
+    a->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
+  addAction(a);
+  return a;
+}
+
+void TfrmMenu::criarComandos() {
+  QAction* testes = comando("actTestes", m_otimizador, {}, "applications-science");
+  m_ribbon->addCommand(kPrincipal, QStringLiteral("Outros"), testes, false, true);
+  QAction* cot = comando("actCot", QStringLiteral("&Atualizar Cotação"),
+                         QStringLiteral("Atualizar a cotação do dólar"), "accessories-calculator");
+  m_ribbon->addCommand(kPrincipal, QStringLiteral("Cotação"), cot, true);
+  QAction* config = comando("actConfig", QStringLiteral("&Configurações"),
+                            QStringLiteral("Configurações do Quorvane"), "preferences-system");
+  m_ribbon->addCommand(kFerramentas, QStringLiteral("Ferramentas"), config, true);
+  QAction* ajuda = comando("actAjuda", QStringLiteral("&Ajuda do Quorvane"),
+                           QStringLiteral("Ajuda do Quorvane"), "help-browser");
+  ajuda->setShortcut(QKeySequence::HelpContents);
+  m_ribbon->addCommand(kFerramentas, QStringLiteral("Ajuda"), ajuda, true);
+  QAction* sobre = comando("actSobre", QStringLiteral("&Sobre"),
+                           QStringLiteral("Sobre os autores do Quorvane"), "help-about");
+  m_ribbon->addCommand(kFerramentas, QStringLiteral("Ajuda"), sobre, false);
+  QAction* sair = comando("actSair", QStringLiteral("&Sair"), {}, "application-exit");
+  m_ribbon->applicationMenu()->addAction(sair);
+  m_ribbon->setHelpAction(ajuda);
+
+  connect(testes, &QAction::triggered, this, [this] { executar([this] { actTestesExecute(); }); });
+  connect(cot, &QAction::triggered, this, [this] { executar([this] { actCotExecute(); }); });
+  connect(config, &QAction::triggered, this, [this] { executar([this] { actConfigExecute(); }); });
+  connect(ajuda, &QAction::triggered, this, [this] { executar([this] { actAjudaExecute(); }); });
+  connect(sobre, &QAction::triggered, this, [this] { executar([this] { actSobreExecute(); }); });
+  connect(sair, &QAction::triggered, this, &QWidget::close);
+}
+
+QWidget* TfrmMenu::criarAreaLogo() {
+  auto* area = new QWidget(this);
+  m_versao = new QLabel(QStringLiteral("Versão:"), area);
+  m_versao->setObjectName(QStringLiteral("stxVersao"));
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(16);
+  f.setBold(true);
+  m_versao->setFont(f);
+  m_versao->setStyleSheet(QStringLiteral("color: #37474F;"));
+  auto* layout = new QVBoxLayout(area);
+  layout->setContentsMargins(16, 12, 16, 12);
+  layout->addWidget(m_versao, 0, Qt::AlignLeft | Qt::AlignTop);
+  layout->addWidget(new LogoView(area), 1);
+  return area;
+}
+
+void TfrmMenu::executar(const std::function<void()>& work) {
+  ErrorReporter::guard(work, this);
+}
+
+void TfrmMenu::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (m_mostrado)
+    return;
+  m_mostrado = true;
+  // After the window has painted, so a question about the database appears over it.
+  QTimer::singleShot(0, this, &TfrmMenu::FormShow);
+}
+
+void TfrmMenu::FormShow() {
+  m_versao->setText(QStringLiteral("Versão: %1").arg(QLatin1String(kVersao)));
+  executar([this] { Mostrar_Empresa(); });
+  AjusteCaption();
+  AtualizarCaptionCotacao();
+  action(QStringLiteral("actTestes"))->setText(m_otimizador);
+}
+
+void TfrmMenu::Mostrar_Empresa() {
+  QSqlQuery q(m_dtm.sqlCon());
+  Sql::execOrThrow(
+      q, QStringLiteral("select\n  Emp_RS, Emp_Cidade, Emp_UF, Emp_Logo\nfrom Emp\norder by Emp_Id"));
+  QString rs, cidade, uf;
+  if (q.next()) {
+    rs = q.value(0).toString();
+    cidade = q.value(1).toString();
+    uf = q.value(2).toString();
+  }
+  m_empresa->setText(rs + QStringLiteral(" - ") + cidade + QStringLiteral(" - ") + uf);
+}
+
+QString TfrmMenu::empresa() const {
+  return m_empresa->text();
+}
+
+void TfrmMenu::AjusteCaption() {
+  m_ribbon->setDocumentName(m_dtm.databaseReference());
+}
+
+void TfrmMenu::AtualizarCaptionCotacao() {
+  action(QStringLiteral("actCot"))
+      ->setText(QStringLiteral("Dolar: R$ %1\nAtualizar Cotação")
+                    .arg(QLocale().toString(m_settings.CotDolar, 'f', 4)));
+}
+
+QAction* TfrmMenu::action(const QString& name) const {
+  return findChild<QAction*>(name);
+}
+
+void TfrmMenu::actCotExecute() {
+  if (TdlgConfig::Exb(m_settings, TPagConfig::pgcfgIndFin, this))
+    AtualizarCaptionCotacao();
+}
+
+void TfrmMenu::actConfigExecute() {
+  if (TdlgConfig::Exb(m_settings, TPagConfig::pgcfgMail, this))
+    AtualizarCaptionCotacao();
+}
+
+void TfrmMenu::actTestesExecute() {
+  m_prompter.information(m_otimizador);
+}
+
+void TfrmMenu::actAjudaExecute() {
+  const QString dirHelp = m_dtm.folders().dirHelp;
+  if (TfrmAjuda::indice(dirHelp).isEmpty()) {
+    m_prompter.warning(QStringLiteral("A ajuda não foi encontrada na pasta \"%1\".").arg(dirHelp));
+    return;
+  }
+  if (!m_ajuda) {
+    m_ajuda = new TfrmAjuda(dirHelp, this);
+    m_ajuda->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  m_ajuda->show();
+  m_ajuda->raise();
+  m_ajuda->activateWindow();
+}
+
+void TfrmMenu::actSobreExecute() {
+  TdlgSobre::Exb(m_otimizador, this);
+}
+
+} // namespace qv

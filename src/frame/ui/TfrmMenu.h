@@ -1,0 +1,69 @@
+#pragma once
+
+#include "frame/ui/TNConfig.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QLabel;
+
+namespace qv {
+
+class Prompter;
+class Ribbon;
+class Settings;
+class Tdtm;
+class TfrmAjuda;
+
+// The main window: the ribbon of commands, the logo with the version and the status
+// bar naming the company. Closing it ends the program.
+class TfrmMenu : public QMainWindow {
+  Q_OBJECT
+public:
+  static constexpr const char* kVersao = "1.4.6";
+
+  TfrmMenu(Tdtm& dtm, Settings& settings, Prompter& prompter, const QString& otimizador,
+           QWidget* parent = nullptr);
+  ~TfrmMenu() override;
+
+  // The ribbon's document name := the reference of the open database.
+  void AjusteCaption();
+  // The status bar := the first company's name, city and state.
+  void Mostrar_Empresa();
+  void AtualizarCaptionCotacao();
+  // What the window does when it first shows (also callable by tests).
+  void FormShow();
+
+  QAction* action(const QString& name) const;
+  Ribbon* ribbon() const { return m_ribbon; }
+  QString empresa() const;
+  TNConfig& NConfig1() { return m_nconfig; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void criarComandos();
+  QAction* comando(const char* name, const QString& caption, const QString& hint, const char* icon);
+  QWidget* criarAreaLogo();
+  void executar(const std::function<void()>& work);
+
+  void actCotExecute();
+  void actConfigExecute();
+  void actTestesExecute();
+  void actAjudaExecute();
+  void actSobreExecute();
+
+  Tdtm& m_dtm;
+  Settings& m_settings;
+  Prompter& m_prompter;
+  QString m_otimizador;
+  TNConfig m_nconfig;
+  Ribbon* m_ribbon = nullptr;
+  QLabel* m_versao = nullptr;
+  QLabel* m_empresa = nullptr;
+  QPointer<TfrmAjuda> m_ajuda;
+  bool m_mostrado = false;
+};
+
+} // namespace qv
