@@ -124,3 +124,9 @@ TEST(SqlTrace, RecordsStatementsWithTheirValuesOnlyWhenActive) {
   EXPECT_TRUE(SqlTrace::lines().first().contains("com traço"));
   SqlTrace::clear();
 }
+
+TEST(Database, ACreatedDatabaseWritesThroughToDisk) {
+  // Creation switches forced writes off for speed; the file handed over must have them on.
+  test::FreshDatabase fx;
+  EXPECT_EQ(scalar(fx.db(), "select MON$FORCED_WRITES from MON$DATABASE").toInt(), 1);
+}
