@@ -1,5 +1,7 @@
 #include "engine/msk/CbcMip.h"
 
+#include "engine/msk/BigMTightener.h"
+
 #include <coin/CbcModel.hpp>
 #include <coin/ClpSimplex.hpp>
 #include <coin/CoinMessageHandler.hpp>
@@ -7,8 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstdio>
 
 namespace qv::msk {
 
@@ -34,9 +34,13 @@ void configure(CbcModel& cbc, double intTol, CoinMessageHandler& handler, const 
   cbc.setAllowableGap(1e-9);
   cbc.setAllowableFractionGap(1e-12);
   cbc.setCutoffIncrement(1e-9);
-  if (getenv("QV_STRONG")) cbc.setNumberStrong(atoi(getenv("QV_STRONG")));
-  if (getenv("QV_TRUST")) cbc.setNumberBeforeTrust(atoi(getenv("QV_TRUST")));
-  if (getenv("QV_NODES")) { static int n = 0; if (++n % 200 == 0) fprintf(stderr, "nodes %d\n", cbc.getNodeCount()); }
+  // Tuned for small blends (a few dozen columns, a handful of binaries): no cut
+  // generators or heuristics (none are added when CbcModel is driven directly), strong
+  // branching on a few candidates at every node instead of pseudo-costs, and no LP check
+  // of each incumbent, since every optimum is re-solved with its integers fixed anyway.
+  cbc.setNumberStrong(5);
+  cbc.setNumberBeforeTrust(0);
+  cbc.setSpecialOptions(cbc.specialOptions() | 4);
 }
 
 } // namespace
@@ -80,11 +84,12 @@ Verdict CbcMip::fixAndResolve(const MskModel& m, const std::vector<double>& x, d
 }
 
 Verdict CbcMip::solve(const MskModel& m, MskSolution& sol, const SolveLog& log) {
+  const MskModel tight = BigMTightener::tighten(m);
   Verdict last = Verdict::None;
   for (const double tol : kIntTols) {
     std::vector<double> x;
     double obj = 0.0;
-    const Verdict v = branchAndBound(m, tol, x, obj, log);
+    const Verdict v = branchAndBound(tight, tol, x, obj, log);
     if (v != Verdict::Optimal)
       return last == Verdict::None ? v : last;
     last = fixAndResolve(m, x, obj, sol, log);

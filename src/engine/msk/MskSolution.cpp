@@ -13,9 +13,14 @@ double violation(double v, double lo, double up) {
   return std::max({0.0, lo - v, v - up});
 }
 
+// Below this a dual is round-off of a basic column or row, not a price.
+constexpr double kDualZero = 1e-11;
+
 // Splits a dual into the duals of the lower and upper bound; a side without a finite
 // bound takes none of it.
 void splitDual(double d, double lo, double up, double& sl, double& su) {
+  if (std::fabs(d) <= kDualZero)
+    d = 0.0;
   sl = d > 0.0 && std::isfinite(lo) ? d : 0.0;
   su = d < 0.0 && std::isfinite(up) ? -d : 0.0;
 }

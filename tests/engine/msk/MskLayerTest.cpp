@@ -162,6 +162,45 @@ TEST_F(MskTest, CheapIncompatibleGroupsAreNeverBothUsed) {
   EXPECT_LE(maxpeqi, 1e-9);
 }
 
+// The cheapest blend uses group 3 for 0.04 % only, which rules out group 1. With the
+// raw 1e8 linking rows its binary sits at 4e-10 in the relaxation, inside the integrality
+// tolerance; the search must still find 20.032 (P2 and a trace of P3), not 68 (P1 and P4).
+TEST_F(MskTest, GroupUsedByATinyShareKeepsItsBinary) {
+  LayerModel m;
+  const int soma = m.row("SomaP", MSK_BK_FX, 100, 100);
+  const int n1 = m.row("N1Z", MSK_BK_FX, 0, 0);
+  int rg[3], rd[3];
+  for (int g = 0; g < 3; ++g) {
+    rg[g] = m.row("RG" + std::to_string(g + 1), MSK_BK_FX, 0, 0);
+    rd[g] = m.row("RdG" + std::to_string(g + 1), MSK_BK_UP, -kInf, 0);
+  }
+  const int rig = m.row("RIG1x3", MSK_BK_UP, -kInf, 1);
+  const struct {
+    double cost, content;
+    int group;
+  } mats[] = {{0.1, 0.0, 0}, {0.2, 0.0, 1}, {1.0, 0.5, 2}, {3.0, 0.001, 1}};
+  for (int k = 0; k < 4; ++k)
+    m.col("P" + std::to_string(k + 1), mats[k].cost, MSK_BK_RA, 0, 100,
+          {{soma, 1}, {n1, mats[k].content}, {rg[mats[k].group], -1}});
+  m.col("N1", 0, MSK_BK_RA, 0.02, 1e9, {{n1, -1}});
+  for (int g = 0; g < 3; ++g) {
+    m.col("G" + std::to_string(g + 1), 0, MSK_BK_RA, 0, 1e8, {{rg[g], 1}, {rd[g], 1}});
+    std::vector<std::pair<int, double>> d{{rd[g], -1e8}};
+    if (g != 1)
+      d.push_back({rig, 1});
+    m.col("dG" + std::to_string(g + 1), 0, MSK_BK_RA, 0, 1, d, true);
+  }
+  const TaskPtr task = load(m);
+  ASSERT_EQ(MSK_optimize(task.get()), MSK_RES_OK);
+  double pobj = 0;
+  ASSERT_EQ(solsta(task.get(), MSK_SOL_ITG, nullptr, &pobj), MSK_SOL_STA_INTEGER_OPTIMAL);
+  EXPECT_NEAR(pobj, 20.032, 1e-9);
+  const auto xx = slice(task.get(), MSK_SOL_ITG, MSK_SOL_ITEM_XX, 11);
+  EXPECT_NEAR(xx[2], 0.04, 1e-9);
+  EXPECT_EQ(xx[10], 1.0); // dG3
+  EXPECT_EQ(xx[6], 0.0);  // dG1
+}
+
 TEST_F(MskTest, EchoTextsGoToTheLog) {
   ASSERT_EQ(MSK_echoenv(m_env.get(), MSK_STREAM_MSG, "Preparando tarefa\r"), MSK_RES_OK);
   const TaskPtr task = load(threeColumns());
