@@ -1,5 +1,5 @@
 // quorvane-glpk: the program with the GLPK optimiser.
-#include "frame/ProgramMain.h"
+#include "frame/ui/ProgramMain.h"
 
 int main(int argc, char** argv) {
   return qv::programMain(argc, argv, "GLPK");

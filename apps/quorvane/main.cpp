@@ -1,5 +1,5 @@
 // quorvane: the program with the MOSEK-shaped optimiser and the micronutrient solver.
-#include "frame/ProgramMain.h"
+#include "frame/ui/ProgramMain.h"
 
 int main(int argc, char** argv) {
   return qv::programMain(argc, argv, "MOSEK");
