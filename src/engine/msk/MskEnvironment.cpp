@@ -13,6 +13,8 @@ MskEnvironment::MskEnvironment(std::string path) : logPath(std::move(path)) {
 
 std::FILE* MskEnvironment::log() {
   if (!m_log && !m_openFailed) {
+    std::error_code ec; // a new file is cheaper than truncating the old one
+    std::filesystem::remove(logPath, ec);
     m_log.reset(std::fopen(logPath.c_str(), "w"));
     m_openFailed = !m_log;
   }

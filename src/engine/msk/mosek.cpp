@@ -7,6 +7,7 @@
 #include "engine/msk/MskTask.h"
 #include "engine/msk/SolutionWriter.h"
 
+#include <filesystem>
 #include <fstream>
 #include <new>
 
@@ -26,6 +27,10 @@ template <class F> MSKrescodee guarded(F&& f) noexcept {
 template <class W> MSKrescodee writeFile(const char* filename, const W& writer) {
   if (!filename || !*filename)
     return MSK_RES_ERR_ARGUMENT;
+  // Truncating a file in place costs milliseconds on journalling file systems; a new
+  // file in its place does not.
+  std::error_code ec;
+  std::filesystem::remove(filename, ec);
   std::ofstream out(filename, std::ios::out | std::ios::trunc);
   if (!out)
     return MSK_RES_ERR_FILE_OPEN;
