@@ -1,0 +1,83 @@
+#include "solutions/BatchOptimiser.h"
+
+#include "data/EUserException.h"
+#include "data/Prompter.h"
+#include "frame/SqlTrace.h"
+#include "solutions/SolutionDocument.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+namespace qv {
+
+BatchOptimiser::BatchOptimiser(QSqlDatabase db, SolverBackend& backend, BatchOptions options)
+    : m_db(std::move(db)), m_backend(backend), m_options(std::move(options)) {}
+
+std::vector<int> BatchOptimiser::selecionar(const BatchSelection& sel) const {
+  QSqlQuery q(m_db);
+  q.setForwardOnly(true);
+  if (sel.formId > 0) {
+    Sql::execOrThrow(q, QStringLiteral("select Form_Id from Form where Form_Id = ?"), {sel.formId});
+    if (!q.next())
+      throw EUserException(QStringLiteral("Solução %1 não encontrada.").arg(sel.formId));
+    return {sel.formId};
+  }
+  if (!sel.cliente.isEmpty()) {
+    Sql::execOrThrow(q, QStringLiteral("select Cli_Id from Cli where Cli_Nome = ?"), {sel.cliente});
+    if (!q.next())
+      throw EUserException(QStringLiteral("Cliente '%1' não encontrado.").arg(sel.cliente));
+    const int cliId = q.value(0).toInt();
+    Sql::execOrThrow(
+        q, QStringLiteral("select Form_Id from Form where Cli_Id = ? order by Form_Nome, Form_Id"), {cliId});
+  } else {
+    Sql::execOrThrow(q, QStringLiteral("select F.Form_Id from Form F left join Cli C on C.Cli_Id = F.Cli_Id "
+                                       "order by C.Cli_Nome, F.Form_Nome, F.Form_Id"));
+  }
+  std::vector<int> ids;
+  while (q.next())
+    ids.push_back(q.value(0).toInt());
+  return ids;
+}
+
+std::vector<BatchItem>
+BatchOptimiser::executar(const std::vector<int>& ids,
+                         const std::function<void(int, int, const BatchItem&)>& progress) {
+  SilentPrompter prompter;
+  SolutionDocument doc(m_db, prompter);
+  doc.setVisible(false);
+  doc.setCotDolarConfig(m_options.cotDolarConfig);
+  doc.setDirTemp(m_options.dirTemp);
+  std::vector<BatchItem> itens;
+  itens.reserve(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    BatchItem item;
+    item.formId = ids[i];
+    QElapsedTimer t;
+    t.start();
+    try {
+      doc.Abrir(ids[i], m_options.updateRate);
+      item.nome = doc.sdForm().FieldByName(QStringLiteral("FORM_NOME")).AsString();
+      if (m_options.refresh)
+        doc.Atualizar_Prod();
+      item.otimo = doc.Otimizar(m_backend);
+      item.ok = true;
+    } catch (const EUserException& e) {
+      item.erro = e.message();
+    } catch (const EDatabaseError& e) {
+      item.erro = e.detail().isEmpty() ? e.message() : e.message() + QStringLiteral(" (") + e.detail() + ')';
+    } catch (const std::exception& e) {
+      item.erro = QString::fromLocal8Bit(e.what());
+    }
+    if (doc.sdForm().Active() && !doc.sdForm().IsEmpty()) {
+      item.status = doc.status();
+      item.custo = doc.sdForm().FieldByName(QStringLiteral("FORM_CUSTO")).AsFloat();
+    }
+    item.ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    itens.push_back(item);
+    if (progress)
+      progress(static_cast<int>(i) + 1, static_cast<int>(ids.size()), itens.back());
+  }
+  return itens;
+}
+
+} // namespace qv

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+namespace qv {
+
+class TNDelta;
+class TNSimpleDataSet;
+
+// Writes the modified rows of a dataset to one table, located by key, naming only the
+// changed columns it may write. Each distinct statement is prepared once and reused,
+// so a run over many rows costs one prepare per shape, not one per row.
+class KeyedUpdater {
+public:
+  KeyedUpdater(QSqlDatabase db, QString table, QStringList keyFields, QStringList writable);
+  KeyedUpdater(const KeyedUpdater&) = delete;
+  KeyedUpdater& operator=(const KeyedUpdater&) = delete;
+
+  // Makes this object write the dataset's modifications (insertions and deletions stay
+  // with the dataset's own provider).
+  void attach(TNSimpleDataSet& ds);
+  // Writes one modification inside a transaction that joins an open one.
+  void write(const TNDelta& delta);
+
+private:
+  QSqlQuery& statement(const QString& sql);
+
+  QSqlDatabase m_db;
+  QString m_table;
+  QStringList m_keys;
+  QStringList m_writable;
+  std::map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+};
+
+} // namespace qv

@@ -1,0 +1,385 @@
+#include "solutions/SolutionDocument.h"
+
+#include "data/EUserException.h"
+#include "data/Prompter.h"
+#include "frame/DataServices.h"
+#include "frame/SqlTrace.h"
+#include "frame/Transaction.h"
+#include "solutions/DocRows.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+
+namespace qv {
+
+using namespace rows;
+
+namespace {
+
+const char* const kSqlForm =
+    "select F.*, U.Usr_Nome, C.Cli_Nome from Form F left join Cli C on C.Cli_Id = F.Cli_Id "
+    "left join Usr U on U.Usr_Id = F.Usr_Id where F.Form_Id = :Form_Id";
+
+// The raw materials of the solution united with one heading row per group present.
+const char* const kSqlRFP =
+    "select P.Prod_Id, RFP.Form_Id, P.GrpProd_Id, cast(2 as smallint) Tipo, RFP.RelFormProd_Custo, "
+    "RFP.RelFormProd_Moeda, RFP.RelFormProd_Preco, RFP.RelFormProd_Qt, RFP.RelFormProd_Prop, "
+    "RFP.RelFormProd_CustoTotal, RFP.RelFormProd_Restr, RFP.RelFormProd_Min, RFP.RelFormProd_Max, "
+    "RFP.RelFormProd_Opc, RFP.RelFormProd_RestrFixa, RFP.RelFormProd_SolInt, RFP.RelFormProd_CustoSombra, "
+    "RFP.RelFormProd_CustoMarg, P.Prod_Nome, P.Prod_MacroNutr, P.Prod_MicroNutr, P.Prod_UsoMax "
+    "from Prod P inner join RelFormProd RFP on (RFP.Prod_Id = P.Prod_Id) and (RFP.Form_Id = :Form_Id1) "
+    "union all "
+    "select cast(null as integer), cast(null as integer), G.GrpProd_Id, cast(1 as smallint), "
+    "cast(null as numeric(18,4)), cast(null as smallint), cast(null as numeric(18,4)), "
+    "cast(null as numeric(18,6)), cast(null as numeric(18,6)), cast(null as numeric(18,4)), "
+    "cast(null as char(1)), cast(null as numeric(18,6)), cast(null as numeric(18,6)), cast(null as char(1)), "
+    "cast(null as char(1)), cast(null as char(1)), cast(null as numeric(18,4)), cast(null as numeric(18,4)), "
+    "G.GrpProd_Nome, cast(null as char(1)), cast(null as char(1)), cast(null as numeric(18,6)) "
+    "from GrpProd G where G.GrpProd_Id in (select P2.GrpProd_Id from Prod P2 inner join RelFormProd R2 "
+    "on R2.Prod_Id = P2.Prod_Id where R2.Form_Id = :Form_Id2)";
+
+const char* const kSqlRFN =
+    "select RFN.Form_Id, RFN.Nutr_Id, RFN.RelFormNutr_Min, RFN.RelFormNutr_Max, RFN.RelFormNutr_Restr, "
+    "RFN.RelFormNutr_Qt, RFN.RelFormNutr_Prop, N.Nutr_Nome, N.Nutr_Abrev, N.Nutr_Ordem, N.Nutr_Unid, "
+    "N.Nutr_UnidAdub from RelFormNutr RFN inner join Nutr N on N.Nutr_Id = RFN.Nutr_Id "
+    "where RFN.Form_Id = :Form_Id";
+
+const char* const kSqlRFPN1 =
+    "select Prod_Id, Nutr_Id, RelFormProdNutr_Qt from RelFormProdNutr where Form_Id = :Form_Id";
+
+const char* const kSqlICP =
+    "select distinct IGP.GrpProd1_Id, IGP.GrpProd2_Id from IcpGrpProd IGP "
+    "where IGP.GrpProd1_Id in (select P.GrpProd_Id from RelFormProd RFP inner join Prod P on "
+    "P.Prod_Id = RFP.Prod_Id where RFP.Form_Id = ?) or IGP.GrpProd2_Id in (select P.GrpProd_Id from "
+    "RelFormProd RFP inner join Prod P on P.Prod_Id = RFP.Prod_Id where RFP.Form_Id = ?) "
+    "order by 1, 2";
+
+const QStringList kFormWritable{"CLI_ID",
+                                "USR_ID",
+                                "FORM_NOME",
+                                "FORM_COD",
+                                "FORM_DATACAD",
+                                "FORM_DHUA",
+                                "FORM_OBS",
+                                "FORM_TIPO",
+                                "FORM_OTIMIZSTATUS",
+                                "FORM_QT",
+                                "FORM_AREA",
+                                "FORM_UNIDAREA",
+                                "FORM_COTDOLAR",
+                                "FORM_CUSTO",
+                                "FORM_PRECO",
+                                "FORM_PRODS_ACRESC",
+                                "FORM_PRODS_MARGEM",
+                                "FORM_PRODS_MOEDA",
+                                "FORM_RESTRICP",
+                                "FORM_RESTRPROD",
+                                "FORM_RESTRPRODINT",
+                                "FORM_RESTRPRODOPC",
+                                "FORM_TOLNUTR",
+                                "FORM_TOLNUTR_MINMAX",
+                                "FORM_CLIPRODATUAL",
+                                "FORM_CLIPRODTODOS"};
+
+const QStringList kRFPWritable{"RELFORMPROD_CUSTO",       "RELFORMPROD_MOEDA",    "RELFORMPROD_PRECO",
+                               "RELFORMPROD_RESTR",       "RELFORMPROD_MIN",      "RELFORMPROD_MAX",
+                               "RELFORMPROD_RESTRFIXA",   "RELFORMPROD_SOLINT",   "RELFORMPROD_OPC",
+                               "RELFORMPROD_QT",          "RELFORMPROD_PROP",     "RELFORMPROD_CUSTOTOTAL",
+                               "RELFORMPROD_CUSTOSOMBRA", "RELFORMPROD_CUSTOMARG"};
+
+const QStringList kRFNWritable{"RELFORMNUTR_RESTR", "RELFORMNUTR_MIN", "RELFORMNUTR_MAX", "RELFORMNUTR_QT",
+                               "RELFORMNUTR_PROP"};
+
+} // namespace
+
+SolutionDocument::SolutionDocument(QSqlDatabase db, Prompter& prompter, QObject* parent)
+    : QObject(parent), m_db(std::move(db)), m_prompter(prompter) {
+  criarDataSets();
+}
+
+SolutionDocument::~SolutionDocument() = default;
+
+void SolutionDocument::setDirTemp(const QString& dir) {
+  m_dirTemp = dir;
+  if (!m_dirTemp.isEmpty() && !m_dirTemp.endsWith(QLatin1Char('/')))
+    m_dirTemp += QLatin1Char('/');
+}
+
+void SolutionDocument::criarDataSets() {
+  m_sdForm = std::make_unique<TNSimpleDataSet>(m_db);
+  m_sdForm->setCommandText(QString::fromLatin1(kSqlForm));
+  m_cdsRFP = std::make_unique<TNSimpleDataSet>(m_db);
+  m_cdsRFP->setCommandText(QString::fromLatin1(kSqlRFP));
+  m_cdsRFP->DataSetProvider().UpdateTableName = QStringLiteral("RELFORMPROD");
+  m_sdRFN = std::make_unique<TNSimpleDataSet>(m_db);
+  m_sdRFN->setCommandText(QString::fromLatin1(kSqlRFN));
+  m_sdRFN->DataSetProvider().UpdateTableName = QStringLiteral("RELFORMNUTR");
+  m_sdRFPN1 = std::make_unique<TNSimpleDataSet>(m_db);
+  m_sdRFPN1->setCommandText(QString::fromLatin1(kSqlRFPN1));
+
+  m_updForm =
+      std::make_unique<KeyedUpdater>(m_db, QStringLiteral("FORM"), QStringList{"FORM_ID"}, kFormWritable);
+  m_updRFP = std::make_unique<KeyedUpdater>(m_db, QStringLiteral("RELFORMPROD"),
+                                            QStringList{"FORM_ID", "PROD_ID"}, kRFPWritable);
+  m_updRFN = std::make_unique<KeyedUpdater>(m_db, QStringLiteral("RELFORMNUTR"),
+                                            QStringList{"FORM_ID", "NUTR_ID"}, kRFNWritable);
+  m_updForm->attach(*m_sdForm);
+  m_updRFP->attach(*m_cdsRFP);
+  m_updRFN->attach(*m_sdRFN);
+  // Detail rows go to the database as soon as they are posted.
+  m_cdsRFP->events.AfterPost = [this](TNDataSet&) { aplicar(*m_cdsRFP); };
+  m_sdRFN->events.AfterPost = [this](TNDataSet&) { aplicar(*m_sdRFN); };
+  connect(m_sdRFPN1.get(), &TNDataSet::layoutChanged, this, [this] { m_compValido = false; });
+  connect(m_sdRFPN1.get(), &TNDataSet::rowChanged, this, [this] { m_compValido = false; });
+}
+
+void SolutionDocument::aplicar(TNSimpleDataSet& ds) {
+  QString erro;
+  auto antes = ds.events.OnReconcileError;
+  ds.events.OnReconcileError = [&erro](TNDataSet&, const TNDelta&, const EDatabaseError& e, UpdateKind) {
+    erro = e.detail().isEmpty() ? e.message() : e.message() + QLatin1Char('\n') + e.detail();
+    return TNReconcileAction::Abort;
+  };
+  Transaction t(m_db);
+  const int erros = ds.ApplyUpdates(0);
+  ds.events.OnReconcileError = antes;
+  if (erros > 0)
+    throw EDatabaseError(erro);
+  t.commit();
+}
+
+void SolutionDocument::Abrir(int formId, bool forEdit) {
+  QElapsedTimer t;
+  t.start();
+  m_formId = formId;
+  abrirDataSets();
+  m_timings = {};
+  m_timings.leitura = static_cast<double>(t.nsecsElapsed()) / 1e6;
+  if (m_sdForm->IsEmpty())
+    throw EUserException(QStringLiteral("Solução %1 não encontrada.").arg(formId));
+  if (forEdit)
+    VerificarCotacao();
+}
+
+void SolutionDocument::abrirDataSets() {
+  for (TNSimpleDataSet* ds : {m_sdForm.get(), m_cdsRFP.get(), m_sdRFN.get(), m_sdRFPN1.get()}) {
+    ds->Close();
+    ds->Params().setValue(QStringLiteral("Form_Id"), m_formId);
+    ds->Params().setValue(QStringLiteral("Form_Id1"), m_formId);
+    ds->Params().setValue(QStringLiteral("Form_Id2"), m_formId);
+  }
+  m_sdForm->Open();
+  m_cdsRFP->Open();
+  m_cdsRFP->setIndexFieldNames(QStringLiteral("GRPPROD_ID;TIPO;PROD_NOME"), true);
+  m_cdsRFP->First();
+  for (const char* f : {"RELFORMPROD_PRECO", "RELFORMPROD_QT", "RELFORMPROD_PROP"})
+    m_cdsRFP->FieldByName(QLatin1String(f)).setReadOnly(true);
+  m_sdRFN->Open();
+  m_sdRFN->setIndexFieldNames(QStringLiteral("NUTR_ORDEM;NUTR_NOME"), true);
+  m_sdRFN->First();
+  m_sdRFPN1->Open();
+  m_compValido = false;
+  lerIcp();
+  emit formChanged();
+}
+
+void SolutionDocument::Recarregar() {
+  if (m_formId != 0)
+    abrirDataSets();
+}
+
+void SolutionDocument::lerIcp() {
+  m_icp.clear();
+  QSqlQuery q(m_db);
+  q.setForwardOnly(true);
+  Sql::execOrThrow(q, QString::fromLatin1(kSqlICP), {m_formId, m_formId});
+  while (q.next())
+    m_icp.emplace_back(q.value(0).toInt(), q.value(1).toInt());
+}
+
+double SolutionDocument::conteudo(int prodId, int nutrId) const {
+  if (!m_compValido) {
+    m_comp.clear();
+    const TNDataSet& ds = *m_sdRFPN1;
+    for (int r = 0; r < ds.RecordCount(); ++r)
+      m_comp.insert({inteiro(ds, r, "PROD_ID"), inteiro(ds, r, "NUTR_ID")}, num(ds, r, "RELFORMPRODNUTR_QT"));
+    m_compValido = true;
+  }
+  return m_comp.value({prodId, nutrId}, 0.0);
+}
+
+int SolutionDocument::tipo() const {
+  return m_sdForm->IsEmpty() ? 0 : cur(*m_sdForm, "FORM_TIPO").toInt();
+}
+
+int SolutionDocument::status() const {
+  return m_sdForm->IsEmpty() ? 0 : cur(*m_sdForm, "FORM_OTIMIZSTATUS").toInt();
+}
+
+void SolutionDocument::emTransacao(const std::function<void()>& f) {
+  try {
+    Transaction t(m_db);
+    f();
+    t.commit();
+  } catch (...) {
+    // What was rolled back must not stay on screen either.
+    m_sdForm->Cancel();
+    m_cdsRFP->Cancel();
+    m_sdRFN->Cancel();
+    Recarregar();
+    throw;
+  }
+}
+
+void SolutionDocument::editarForm() {
+  if (m_sdForm->State() == TNDataSetState::Browse)
+    m_sdForm->Edit();
+}
+
+void SolutionDocument::setFormValue(const char* field, const QVariant& value) {
+  editarForm();
+  set(*m_sdForm, field, value);
+  emit formChanged();
+}
+
+void SolutionDocument::setStatus(int value) {
+  const QVariant atual = cur(*m_sdForm, "FORM_OTIMIZSTATUS");
+  if (!atual.isNull() && atual.toInt() == value)
+    return;
+  setFormValue("FORM_OTIMIZSTATUS", value);
+}
+
+void SolutionDocument::setCliProdAtual(bool value) {
+  const QString v = value ? QStringLiteral("T") : QStringLiteral("F");
+  if (cur(*m_sdForm, "FORM_CLIPRODATUAL").toString() != v)
+    setFormValue("FORM_CLIPRODATUAL", v);
+}
+
+void SolutionDocument::setCliProdTodos(bool value) {
+  const QString v = value ? QStringLiteral("T") : QStringLiteral("F");
+  if (cur(*m_sdForm, "FORM_CLIPRODTODOS").toString() != v)
+    setFormValue("FORM_CLIPRODTODOS", v);
+}
+
+void SolutionDocument::Salvar() {
+  m_sdForm->Post();
+  aplicar(*m_sdForm);
+}
+
+ModelInput SolutionDocument::modelInput() const {
+  ModelInput in;
+  const TNDataSet& f = *m_sdForm;
+  in.form.tipo = tipo();
+  in.form.cotDolar = cur(f, "FORM_COTDOLAR").toDouble();
+  in.form.restrProd = Sql::isTrue(cur(f, "FORM_RESTRPROD"));
+  in.form.restrProdOpc = Sql::isTrue(cur(f, "FORM_RESTRPRODOPC"));
+  in.form.restrProdInt = Sql::isTrue(cur(f, "FORM_RESTRPRODINT"));
+  in.form.restrIcp = Sql::isTrue(cur(f, "FORM_RESTRICP"));
+  in.form.tolNutr = Sql::isTrue(cur(f, "FORM_TOLNUTR"));
+  in.form.tolMinMax = cur(f, "FORM_TOLNUTR_MINMAX").toDouble();
+  const TNDataSet& p = *m_cdsRFP;
+  in.prods.reserve(static_cast<std::size_t>(p.RecordCount()));
+  for (int r = 0; r < p.RecordCount(); ++r) {
+    if (!ehProd(p, r))
+      continue;
+    ModelProd mp;
+    mp.prodId = inteiro(p, r, "PROD_ID");
+    mp.grpProdId = val(p, r, "GRPPROD_ID");
+    mp.custo = num(p, r, "RELFORMPROD_CUSTO");
+    mp.moeda = inteiro(p, r, "RELFORMPROD_MOEDA");
+    mp.restr = flag(p, r, "RELFORMPROD_RESTR");
+    mp.min = val(p, r, "RELFORMPROD_MIN");
+    mp.max = val(p, r, "RELFORMPROD_MAX");
+    mp.opc = flag(p, r, "RELFORMPROD_OPC");
+    mp.solInt = flag(p, r, "RELFORMPROD_SOLINT");
+    in.prods.push_back(mp);
+  }
+  const TNDataSet& n = *m_sdRFN;
+  for (int r = 0; r < n.RecordCount(); ++r) {
+    ModelNutr mn;
+    mn.nutrId = inteiro(n, r, "NUTR_ID");
+    mn.restr = flag(n, r, "RELFORMNUTR_RESTR");
+    mn.min = val(n, r, "RELFORMNUTR_MIN");
+    mn.max = val(n, r, "RELFORMNUTR_MAX");
+    mn.unid = inteiro(n, r, "NUTR_UNID");
+    mn.unidAdub = inteiro(n, r, "NUTR_UNIDADUB");
+    in.nutrs.push_back(mn);
+  }
+  conteudo(0, 0); // builds the look-up
+  in.composicao = m_comp;
+  in.icp = m_icp;
+  return in;
+}
+
+void SolutionDocument::Atualizar_Prod_Interno() {
+  DataServices services(m_db);
+  {
+    TNFreezeDisplays freeze(*m_cdsRFP);
+    for (int r = 0; r < m_cdsRFP->RecordCount(); ++r)
+      if (ehProd(*m_cdsRFP, r))
+        services.CP_CliProd_FormProd(inteiro(*m_cdsRFP, r, "PROD_ID"), m_formId);
+  }
+  // The stored computations changed the rows: read them again (reopening the rule list
+  // reprices it, as the editor does).
+  m_cdsRFP->Close();
+  m_cdsRFP->Open();
+  m_cdsRFP->First();
+  m_sdRFPN1->Close();
+  m_sdRFPN1->Open();
+  Calcular_Precos();
+  setCliProdAtual(true);
+  setStatus(stNaoCalculado);
+  Salvar();
+}
+
+void SolutionDocument::Atualizar_Prod() {
+  emTransacao([this] { Atualizar_Prod_Interno(); });
+}
+
+bool SolutionDocument::AtualizarBiblioteca() {
+  if (m_visible &&
+      !m_prompter.askYesNo(QStringLiteral("Este comando atualiza os preços, restrições de mínimo e máximo e "
+                                          "composição nutricional de todos os ingredientes da formulação.\n"
+                                          "Deseja continuar?")))
+    return false;
+  emTransacao([this] {
+    Atualizar_Prod_Interno();
+    recalcularInterno();
+    Salvar();
+  });
+  if (m_visible)
+    m_prompter.information(QStringLiteral("Cálculo da Solução atualizado."));
+  return true;
+}
+
+bool SolutionDocument::ImportarBiblioteca() {
+  if (m_visible && !m_prompter.askYesNo(
+                       QStringLiteral("Este comando copia novos ingredientes do cliente para a formulação; e "
+                                      "atualiza os preços, restrições e composição nutricional.\n"
+                                      "Deseja continuar?")))
+    return false;
+  emTransacao([this] {
+    Atualizar_Prod_Interno();
+    DataServices services(m_db);
+    const int cliId = cur(*m_sdForm, "CLI_ID").toInt();
+    if (services.Count_Cli_RelCliProd(cliId) > 0) {
+      services.CP_Prod_Cli_Form(cliId, m_formId);
+      m_cdsRFP->Close();
+      m_cdsRFP->Open();
+      m_cdsRFP->First();
+      m_sdRFPN1->Close();
+      m_sdRFPN1->Open();
+      lerIcp();
+      Calcular_Precos();
+    }
+    setCliProdTodos(true);
+    Salvar();
+    recalcularInterno();
+    Salvar();
+  });
+  if (m_visible)
+    m_prompter.information(QStringLiteral("Cálculo da Solução atualizado."));
+  return true;
+}
+
+} // namespace qv

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "framework/NSimpleDataSet.h"
+#include "solutions/KeyedUpdater.h"
+#include "solutions/ModelInput.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+class Prompter;
+class SolverBackend;
+struct BuiltModel;
+
+// Where the time of one optimisation went, in milliseconds.
+struct OptimTimings {
+  double leitura = 0;  // reading the solution's rows
+  double montagem = 0; // building the model
+  double solver = 0;   // the back-end call (including its own model and solution files)
+  double arquivos = 0; // cleaning the temporary folder and writing the listings
+  double gravacao = 0; // storing results, prices and status in one transaction
+  double total() const { return leitura + montagem + solver + arquivos + gravacao; }
+};
+
+// One open solution without windows: its Form row, the raw-material rules with their group
+// headings (in the editor's order), the requirements with their results, the compositions
+// and the incompatible group pairs. The document owns these rows; grids are views over its
+// datasets and every change goes through its operations. Detail rows are written as soon
+// as they are posted; each operation commits once (a failure rolls back and reloads, so
+// the rows always show what is stored).
+class SolutionDocument : public QObject {
+  Q_OBJECT
+public:
+  enum Status { stNaoCalculado = 0, stAtualizado = 1, stNaoAtualizado = 2, stInviavel = 3 };
+
+  SolutionDocument(QSqlDatabase db, Prompter& prompter, QObject* parent = nullptr);
+  ~SolutionDocument() override;
+
+  // A visible editor shows its messages and asks; a hidden one (batch runs) never does.
+  void setVisible(bool on) { m_visible = on; }
+  bool visible() const { return m_visible; }
+  // The temporary folder of the model files (ending with a separator).
+  void setDirTemp(const QString& dir);
+  // The configured exchange rate (reais per US dollar).
+  void setCotDolarConfig(double rate) { m_cotConfig = rate; }
+  double cotDolarConfig() const { return m_cotConfig; }
+
+  // Loads the solution; forEdit runs the exchange-rate check as an editor opened for
+  // editing does. Raises EUserException when the solution does not exist.
+  void Abrir(int formId, bool forEdit = false);
+  // Reads every row again from the database.
+  void Recarregar();
+  int formId() const { return m_formId; }
+  int tipo() const;
+  int status() const;
+
+  // Rows, for views. Detail datasets write each posted row at once.
+  TNSimpleDataSet& sdForm() { return *m_sdForm; }
+  TNSimpleDataSet& cdsRFP() { return *m_cdsRFP; }
+  TNSimpleDataSet& sdRFN() { return *m_sdRFN; }
+  TNSimpleDataSet& sdRFPN1() { return *m_sdRFPN1; }
+  const std::vector<std::pair<int, int>>& icp() const { return m_icp; }
+  // Content of a raw material in this solution (0 when there is no row).
+  double conteudo(int prodId, int nutrId) const;
+
+  // Operations.
+  bool Otimizar(SolverBackend& backend);
+  void Calcular_Preco();
+  void Calcular_Precos();
+  void Calcular_Preco_Total();
+  void Recalcular_Solucao();
+  // True when the rate was brought up to date (and the solution recalculated).
+  bool VerificarCotacao();
+  void Atualizar_Prod();
+  // "Atualizar Biblioteca": asks (visible editors), refreshes, recalculates.
+  bool AtualizarBiblioteca();
+  // "Importar Biblioteca do Cliente": asks (visible editors), refreshes, imports, recalculates.
+  bool ImportarBiblioteca();
+  // Writes pending changes of the solution row.
+  void Salvar();
+
+  void setStatus(int value);
+  void setCliProdAtual(bool value);
+  void setCliProdTodos(bool value);
+
+  // What the optimisation reads, in the editor's order.
+  ModelInput modelInput() const;
+  const OptimTimings& timings() const { return m_timings; }
+  bool calculando() const { return m_calculando; }
+
+signals:
+  // The solution row changed (status, flags, totals): captions and totals follow it.
+  void formChanged();
+
+private:
+  void criarDataSets();
+  void abrirDataSets();
+  void lerIcp();
+  void aplicar(TNSimpleDataSet& ds);
+  void editarForm();
+  void setFormValue(const char* field, const QVariant& value);
+  void emTransacao(const std::function<void()>& f);
+  void gravarResultados(const BuiltModel& m, double objetivo);
+  void Atualizar_Prod_Interno();
+  void recalcularInterno();
+
+  QSqlDatabase m_db;
+  Prompter& m_prompter;
+  bool m_visible = false;
+  QString m_dirTemp;
+  double m_cotConfig = 1.0;
+  int m_formId = 0;
+  bool m_calculando = false;
+  std::unique_ptr<TNSimpleDataSet> m_sdForm, m_cdsRFP, m_sdRFN, m_sdRFPN1;
+  std::unique_ptr<KeyedUpdater> m_updForm, m_updRFP, m_updRFN;
+  std::vector<std::pair<int, int>> m_icp;
+  mutable QHash<std::pair<int, int>, double> m_comp;
+  mutable bool m_compValido = false;
+  OptimTimings m_timings;
+};
+
+} // namespace qv
