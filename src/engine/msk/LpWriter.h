@@ -2,7 +2,8 @@
 
 #include "engine/msk/MskModel.h"
 
-#include <ostream>
+#include <string>
+#include <vector>
 
 namespace qv::msk {
 
@@ -13,18 +14,19 @@ namespace qv::msk {
 // occurrence of a name there sees exactly the column's own finite bounds.
 class LpWriter {
 public:
-  explicit LpWriter(const MskModel& m) : m_model(m) {}
-  void write(std::ostream& out) const;
+  explicit LpWriter(const MskModel& m);
+  // The whole file as text.
+  std::string text() const;
 
 private:
-  void writeObjective(std::ostream& out) const;
-  void writeRows(std::ostream& out) const;
-  void writeBounds(std::ostream& out) const;
-  void writeIntegers(std::ostream& out) const;
-  std::string var(int j) const;
-  std::string con(int i) const;
+  void writeObjective(std::string& out) const;
+  void writeRows(std::string& out) const;
+  void writeBounds(std::string& out) const;
+  void writeIntegers(std::string& out) const;
 
   const MskModel& m_model;
+  std::vector<std::string> m_var;
+  std::vector<std::string> m_con;
 };
 
 } // namespace qv::msk

@@ -4,7 +4,7 @@
 #include "engine/msk/mosek.h"
 
 #include <cmath>
-#include <iomanip>
+#include <string_view>
 
 namespace qv::msk {
 
@@ -22,21 +22,40 @@ const char* at(double v, double lo, double up) {
   return "BS";
 }
 
-void line(std::ostream& out, int index, const std::string& name, const char* key, double v, double lo,
-          double up, double dl, double du) {
-  out << std::left << std::setw(7) << index << std::setw(16) << name << std::setw(4) << key;
-  for (const double x : {v, lo, up, dl, du})
-    out << std::setw(24) << numText(x);
-  out << '\n';
+void pad(std::string& out, std::size_t from, std::size_t width) {
+  const std::size_t used = out.size() - from;
+  out.append(used < width ? width - used : 1, ' ');
 }
 
-void heading(std::ostream& out, const char* title) {
-  out << '\n'
-      << title << '\n'
-      << std::left << std::setw(7) << "INDEX" << std::setw(16) << "NAME" << std::setw(4) << "AT";
+void field(std::string& out, std::string_view text, std::size_t width) {
+  const std::size_t from = out.size();
+  out += text;
+  pad(out, from, width);
+}
+
+void line(std::string& out, int index, const std::string& name, const char* key, double v, double lo,
+          double up, double dl, double du) {
+  field(out, std::to_string(index), 7);
+  field(out, name, 16);
+  field(out, key, 4);
+  for (const double x : {v, lo, up, dl, du}) {
+    const std::size_t from = out.size();
+    appendNum(out, x);
+    pad(out, from, 24);
+  }
+  out += '\n';
+}
+
+void heading(std::string& out, const char* title) {
+  out += '\n';
+  out += title;
+  out += '\n';
+  field(out, "INDEX", 7);
+  field(out, "NAME", 16);
+  field(out, "AT", 4);
   for (const char* h : {"ACTIVITY", "LOWER LIMIT", "UPPER LIMIT", "DUAL LOWER", "DUAL UPPER"})
-    out << std::setw(24) << h;
-  out << '\n';
+    field(out, h, 24);
+  out += '\n';
 }
 
 } // namespace
@@ -69,15 +88,15 @@ const char* SolutionWriter::solutionStatusText(int solsta) {
   }
 }
 
-void SolutionWriter::writeHeader(std::ostream& out) const {
-  out << "SOLUTION            : " << (m_whichsol == MSK_SOL_ITG ? "INTEGER" : "BASIC") << '\n'
-      << "PROBLEM STATUS      : " << problemStatusText(m_sol.prosta) << '\n'
-      << "SOLUTION STATUS     : " << solutionStatusText(m_sol.solsta) << '\n'
-      << "PRIMAL OBJECTIVE    : " << numText(m_sol.primalObj) << '\n'
-      << "DUAL OBJECTIVE      : " << numText(m_sol.dualObj) << '\n';
+void SolutionWriter::writeHeader(std::string& out) const {
+  out += std::string("SOLUTION            : ") + (m_whichsol == MSK_SOL_ITG ? "INTEGER" : "BASIC") + '\n';
+  out += std::string("PROBLEM STATUS      : ") + problemStatusText(m_sol.prosta) + '\n';
+  out += std::string("SOLUTION STATUS     : ") + solutionStatusText(m_sol.solsta) + '\n';
+  out += "PRIMAL OBJECTIVE    : " + numText(m_sol.primalObj) + '\n';
+  out += "DUAL OBJECTIVE      : " + numText(m_sol.dualObj) + '\n';
 }
 
-void SolutionWriter::writeRows(std::ostream& out) const {
+void SolutionWriter::writeRows(std::string& out) const {
   heading(out, "CONSTRAINTS");
   for (int i = 0; i < m_model.numcon; ++i) {
     const double lo = m_model.conLower(i), up = m_model.conUpper(i);
@@ -86,7 +105,7 @@ void SolutionWriter::writeRows(std::ostream& out) const {
   }
 }
 
-void SolutionWriter::writeColumns(std::ostream& out) const {
+void SolutionWriter::writeColumns(std::string& out) const {
   heading(out, "VARIABLES");
   for (int j = 0; j < m_model.numvar; ++j) {
     const double lo = m_model.varLower(j), up = m_model.varUpper(j);
@@ -95,10 +114,13 @@ void SolutionWriter::writeColumns(std::ostream& out) const {
   }
 }
 
-void SolutionWriter::write(std::ostream& out) const {
+std::string SolutionWriter::text() const {
+  std::string out;
+  out.reserve(160 * static_cast<std::size_t>(m_model.numcon + m_model.numvar + 8));
   writeHeader(out);
   writeRows(out);
   writeColumns(out);
+  return out;
 }
 
 } // namespace qv::msk

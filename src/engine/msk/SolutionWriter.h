@@ -3,7 +3,7 @@
 #include "engine/msk/MskModel.h"
 #include "engine/msk/MskSolution.h"
 
-#include <ostream>
+#include <string>
 
 namespace qv::msk {
 
@@ -13,15 +13,16 @@ class SolutionWriter {
 public:
   SolutionWriter(const MskModel& m, const MskSolution& sol, int whichsol)
       : m_model(m), m_sol(sol), m_whichsol(whichsol) {}
-  void write(std::ostream& out) const;
+  // The whole file as text.
+  std::string text() const;
 
   static const char* problemStatusText(int prosta);
   static const char* solutionStatusText(int solsta);
 
 private:
-  void writeHeader(std::ostream& out) const;
-  void writeRows(std::ostream& out) const;
-  void writeColumns(std::ostream& out) const;
+  void writeHeader(std::string& out) const;
+  void writeRows(std::string& out) const;
+  void writeColumns(std::string& out) const;
 
   const MskModel& m_model;
   const MskSolution& m_sol;

@@ -31,10 +31,11 @@ template <class W> MSKrescodee writeFile(const char* filename, const W& writer) 
   // file in its place does not.
   std::error_code ec;
   std::filesystem::remove(filename, ec);
-  std::ofstream out(filename, std::ios::out | std::ios::trunc);
+  std::ofstream out(filename, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!out)
     return MSK_RES_ERR_FILE_OPEN;
-  writer.write(out);
+  const std::string text = writer.text();
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
   return out ? MSK_RES_OK : MSK_RES_ERR_FILE_WRITE;
 }
