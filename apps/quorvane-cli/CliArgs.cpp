@@ -25,6 +25,16 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       a.demo = true;
     else if (s == QLatin1String("--if-absent"))
       a.ifAbsent = true;
+    else if (s == QLatin1String("--form"))
+      value(a.form);
+    else if (s == QLatin1String("--client"))
+      value(a.client);
+    else if (s == QLatin1String("--all"))
+      a.all = true;
+    else if (s == QLatin1String("--refresh"))
+      a.refresh = true;
+    else if (s == QLatin1String("--update-rate"))
+      a.updateRate = true;
     else if (s.compare(QLatin1String("-debug"), Qt::CaseInsensitive) == 0)
       continue;
     else if (s.startsWith(QLatin1String("--")))

@@ -13,6 +13,11 @@ struct CliArgs {
   bool json = false;     // --json
   bool demo = false;     // --demo (init-db)
   bool ifAbsent = false; // --if-absent (init-db)
+  QString form;          // --form ID (optimise)
+  QString client;        // --client NAME (optimise)
+  bool all = false;      // --all (optimise)
+  bool refresh = false;  // --refresh (optimise)
+  bool updateRate = false; // --update-rate (optimise)
   QString error;         // a Portuguese message when the line cannot be understood
 
   static CliArgs parse(const QStringList& argv);

@@ -1,5 +1,6 @@
 // quorvane-cli: the command-line face of Quorvane.
 #include "CliArgs.h"
+#include "SolutionCommands.h"
 #include "frame/DatabaseSummary.h"
 
 #include "data/EUserException.h"
@@ -32,7 +33,11 @@ const char* const kUsage =
     "  init-db [CAMINHO] [--demo] [--if-absent]\n"
     "                             cria um banco de dados (com dados de demonstração); sem CAMINHO,\n"
     "                             o banco configurado; --if-absent não faz nada se ele já existe\n"
-    "  info                       versão do esquema e registros de cada tabela\n";
+    "  info                       versão do esquema e registros de cada tabela\n"
+    "  optimise (--form ID | --client NOME | --all) [--refresh] [--update-rate] [--backend mosek|glpk]\n"
+    "                             otimiza soluções como o editor oculto (progresso na saída de erro)\n"
+    "  recalc ID                  recalcula custos e composição sem otimizar\n"
+    "  show ID                    mostra os resultados de uma solução\n";
 
 int initDb(const CliArgs& args, const qv::Settings& settings) {
   if (args.arguments.size() > 1) {
@@ -84,6 +89,12 @@ int main(int argc, char** argv) {
       return initDb(args, env.settings);
     if (args.command == QLatin1String("info"))
       return info(args, env);
+    if (args.command == QLatin1String("optimise"))
+      return optimiseCommand(args, env, out(), err());
+    if (args.command == QLatin1String("recalc"))
+      return recalcCommand(args, env, out(), err());
+    if (args.command == QLatin1String("show"))
+      return showCommand(args, env, out(), err());
     if (args.command.isEmpty() || args.command == QLatin1String("help")) {
       out() << kUsage;
       return args.command.isEmpty() ? 2 : 0;

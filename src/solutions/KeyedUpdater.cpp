@@ -55,6 +55,8 @@ void KeyedUpdater::write(const TNDelta& delta) {
   }
   const QString sql = QStringLiteral("update %1 set %2 where %3")
                           .arg(m_table, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" and ")));
+  if (!Transaction::isOpen(m_db))
+    novaTransacao();
   Transaction t(m_db);
   QSqlQuery& q = statement(sql);
   for (int i = 0; i < values.size(); ++i)

@@ -25,6 +25,9 @@ public:
   void attach(TNSimpleDataSet& ds);
   // Writes one modification inside a transaction that joins an open one.
   void write(const TNDelta& delta);
+  // A prepared statement belongs to the transaction it was prepared in: the owner calls
+  // this when it starts a new one.
+  void novaTransacao() { m_cache.clear(); }
 
 private:
   QSqlQuery& statement(const QString& sql);

@@ -218,6 +218,9 @@ int SolutionDocument::status() const {
 
 void SolutionDocument::emTransacao(const std::function<void()>& f) {
   try {
+    if (!Transaction::isOpen(m_db))
+      for (KeyedUpdater* u : {m_updForm.get(), m_updRFP.get(), m_updRFN.get()})
+        u->novaTransacao();
     Transaction t(m_db);
     f();
     t.commit();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "CliArgs.h"
+
+#include <QTextStream>
+
+namespace qv {
+struct AppEnvironment;
+}
+
+// The solution commands of quorvane-cli: optimise, recalc and show.
+int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err);
+int recalcCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err);
+int showCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err);
