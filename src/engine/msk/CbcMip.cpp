@@ -15,8 +15,8 @@ namespace qv::msk {
 namespace {
 
 // Integrality tolerances tried in turn: big-M rows (coefficients of 1e8) turn an
-// "integral" 1e-9 into a real quantity, so a point that fails the check is searched
-// again with a tighter tolerance before giving up.
+// "integral" 1e-9 into a real quantity, so a point that fails the check, or a verdict
+// of no solution, is searched again with a tighter tolerance before it stands.
 constexpr double kIntTols[] = {1e-9, 1e-12};
 
 bool sameObjective(double a, double b) {
@@ -86,19 +86,26 @@ Verdict CbcMip::fixAndResolve(const MskModel& m, const std::vector<double>& x, d
 Verdict CbcMip::solve(const MskModel& m, MskSolution& sol, const SolveLog& log) {
   const MskModel tight = BigMTightener::tighten(m);
   Verdict last = Verdict::None;
+  bool infeasible = false;
   for (const double tol : kIntTols) {
     std::vector<double> x;
     double obj = 0.0;
     const Verdict v = branchAndBound(tight, tol, x, obj, log);
-    if (v != Verdict::Optimal)
+    if (v == Verdict::Optimal) {
+      last = fixAndResolve(m, x, obj, sol, log);
+      if (last == Verdict::Optimal)
+        return last;
+      if (last == Verdict::None)
+        last = Verdict::Feasible;
+    } else if (v == Verdict::Infeasible && last == Verdict::None) {
+      // A node pruned inside the tolerance can hide the only feasible region: "no
+      // solution" must hold at the tighter tolerance too.
+      infeasible = true;
+    } else {
       return last == Verdict::None ? v : last;
-    last = fixAndResolve(m, x, obj, sol, log);
-    if (last == Verdict::Optimal)
-      return last;
-    if (last == Verdict::None)
-      last = Verdict::Feasible;
+    }
   }
-  return last;
+  return last == Verdict::None && infeasible ? Verdict::Infeasible : last;
 }
 
 } // namespace qv::msk
