@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSysInfo>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 #include <typeinfo>
 
 namespace qv {
@@ -23,7 +26,10 @@ QString header(const QString& kind, const QString& text) {
 }
 
 QString demangled(const std::exception& e) {
-  return QString::fromLatin1(typeid(e).name());
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), &std::free);
+  return QString::fromLatin1(status == 0 && name ? name.get() : typeid(e).name());
 }
 
 } // namespace

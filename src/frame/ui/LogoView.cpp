@@ -4,10 +4,10 @@
 
 namespace qv {
 
-LogoView::LogoView(QWidget* parent, qreal fill)
-    : QWidget(parent), m_svg(QStringLiteral(":/quorvane/logo.svg")), m_fill(fill) {
+LogoView::LogoView(const QString& picture, QWidget* parent, qreal fill)
+    : QWidget(parent), m_svg(picture), m_fill(fill) {
   setObjectName(QStringLiteral("imgLogo"));
-  setMinimumSize(200, 125);
+  setMinimumSize(100, 100);
 }
 
 void LogoView::paintEvent(QPaintEvent*) {

@@ -9,7 +9,8 @@ namespace qv {
 class LogoView : public QWidget {
   Q_OBJECT
 public:
-  explicit LogoView(QWidget* parent = nullptr, qreal fill = 0.85);
+  // picture: an SVG resource; fill: the share of the room it may take.
+  explicit LogoView(const QString& picture, QWidget* parent = nullptr, qreal fill = 0.85);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,6 +34,24 @@ QFormLayout* form(QWidget* parent) {
   return f;
 }
 
+// Labels of the two mail groups share one width, so their boxes line up.
+void alinharRotulos(const QList<QWidget*>& fields) {
+  QList<QWidget*> labels;
+  int width = 0;
+  for (QWidget* field : fields) {
+    auto* form = qobject_cast<QFormLayout*>(field->parentWidget()->layout());
+    if (QWidget* label = form ? form->labelForField(field) : nullptr) {
+      labels << label;
+      width = std::max(width, label->sizeHint().width());
+    }
+  }
+  for (QWidget* label : labels) {
+    label->setMinimumWidth(width);
+    if (auto* l = qobject_cast<QLabel*>(label))
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+}
+
 } // namespace
 
 TdlgConfig::TdlgConfig(Settings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
@@ -53,7 +72,8 @@ TdlgConfig::TdlgConfig(Settings& settings, QWidget* parent) : QDialog(parent), m
   layout->addWidget(buttons);
   CarregarControles();
   // A fixed dialog: as large as its contents need, never resized by the user.
-  setMinimumWidth(460);
+  m_pages->setMinimumWidth(520);
+  alinharRotulos({m_host, m_port, m_user, m_password, m_fromName, m_fromAddress});
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -107,9 +127,11 @@ QWidget* TdlgConfig::criarPgSAP() {
   auto* page = new QWidget(this);
   page->setObjectName(QStringLiteral("pgSAP"));
   m_sapDir = edit(page, "edtSAP_Dir");
+  m_sapDir->setMinimumWidth(300);
   auto* browse = new QToolButton(page);
   browse->setObjectName(QStringLiteral("btnSAP_Dir"));
   browse->setText(QStringLiteral("..."));
+  browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
   browse->setToolTip(QStringLiteral("Selecione a pasta dos arquivos de integração do SAP"));
   connect(browse, &QToolButton::clicked, this, &TdlgConfig::escolherPastaSAP);
   auto* row = new QHBoxLayout;
@@ -137,6 +159,7 @@ void TdlgConfig::CarregarControles() {
   m_fromName->setText(m_settings.Smtp_FromName);
   m_fromAddress->setText(m_settings.Smtp_FromAddress);
   m_sapDir->setText(m_settings.SAP_Dir);
+  m_sapDir->setCursorPosition(0);
 }
 
 void TdlgConfig::GuardarControles() {

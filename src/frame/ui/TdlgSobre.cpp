@@ -26,8 +26,8 @@ QLabel* line(const QString& text, QWidget* parent, qreal scale, bool bold) {
 TdlgSobre::TdlgSobre(const QString& otimizador, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgSobre"));
   setWindowTitle(QStringLiteral("Sobre o Quorvane"));
-  auto* logo = new LogoView(this, 1.0);
-  logo->setFixedSize(320, 200);
+  auto* logo = new LogoView(QStringLiteral(":/quorvane/emblem.svg"), this, 1.0);
+  logo->setFixedSize(120, 125);
   auto* nome = line(QStringLiteral("Quorvane"), this, 1.8, true);
   nome->setObjectName(QStringLiteral("lblProduto"));
   auto* sub = line(QStringLiteral("Otimização de fórmulas de fertilizantes e adubação"), this, 1.0, false);

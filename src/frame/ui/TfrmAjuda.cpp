@@ -1,10 +1,11 @@
 #include "frame/ui/TfrmAjuda.h"
 
-#include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -23,6 +24,10 @@ TfrmAjuda::TfrmAjuda(const QString& dirHelp, QWidget* parent) : QDialog(parent) 
   m_browser->setOpenLinks(true);
   m_browser->setOpenExternalLinks(true);
   m_browser->setSearchPaths({dirHelp});
+  // The pages' own style sheet: the browser does not follow their link to it.
+  QFile css(dirHelp + QStringLiteral("estilo.css"));
+  if (css.open(QIODevice::ReadOnly))
+    m_browser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
   auto* home = new QPushButton(QStringLiteral("Índice"), this);
   auto* back = new QPushButton(QStringLiteral("Voltar"), this);
   auto* close = new QPushButton(QStringLiteral("Fechar"), this);

@@ -41,7 +41,7 @@ TfrmMenu::TfrmMenu(Tdtm& dtm, Settings& settings, Prompter& prompter, const QStr
     : QMainWindow(parent), m_dtm(dtm), m_settings(settings), m_prompter(prompter), m_otimizador(otimizador) {
   setObjectName(QStringLiteral("frmMenu"));
   setWindowTitle(QStringLiteral("Quorvane"));
-  setWindowIcon(QIcon(QStringLiteral(":/quorvane/logo.svg")));
+  setWindowIcon(QIcon(QStringLiteral(":/quorvane/emblem.svg")));
   setMinimumSize(600, 570);
   m_ribbon = new Ribbon({kPrincipal, kRelatorios, kFerramentas}, this);
   criarComandos();
@@ -124,7 +124,7 @@ QWidget* TfrmMenu::criarAreaLogo() {
   auto* layout = new QVBoxLayout(area);
   layout->setContentsMargins(16, 12, 16, 12);
   layout->addWidget(m_versao, 0, Qt::AlignLeft | Qt::AlignTop);
-  layout->addWidget(new LogoView(area), 1);
+  layout->addWidget(new LogoView(QStringLiteral(":/quorvane/logo.svg"), area), 1);
   return area;
 }
 
