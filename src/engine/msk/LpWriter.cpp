@@ -3,6 +3,7 @@
 #include "engine/msk/TextFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numeric>
 
@@ -63,6 +64,20 @@ LpWriter::LpWriter(const MskModel& m) : m_model(m) {
     m_con.push_back(lpName(m.conName[i], 'c', i));
 }
 
+// "obj", or a variant no row is called: a report reader looks for " NAME:" of rows.
+std::string LpWriter::objectiveLabel() const {
+  const auto upper = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return s;
+  };
+  std::string label = "obj";
+  while (
+      std::any_of(m_con.begin(), m_con.end(), [&](const std::string& c) { return upper(c) == upper(label); }))
+    label += '_';
+  return label;
+}
+
 std::string LpWriter::text() const {
   std::string out;
   out.reserve(64 * static_cast<std::size_t>(m_model.numcon + m_model.numvar) + 32 * m_model.sub.size());
@@ -79,7 +94,7 @@ void LpWriter::writeObjective(std::string& out) const {
   out += "Minimize\n";
   if (m_model.cfix != 0.0)
     out += "\\ constant term " + numText(m_model.cfix) + '\n';
-  TermLine line(out, " obj:");
+  TermLine line(out, " " + objectiveLabel() + ":");
   for (int j = 0; j < m_model.numvar; ++j)
     if (m_model.c[j] != 0.0)
       line.add(m_model.c[j], m_var[j]);

@@ -19,6 +19,7 @@ public:
   std::string text() const;
 
 private:
+  std::string objectiveLabel() const;
   void writeObjective(std::string& out) const;
   void writeRows(std::string& out) const;
   void writeBounds(std::string& out) const;

@@ -152,3 +152,18 @@ TEST_F(MskTest, InfeasibleSubsetIsIrreducibleAndWrittenForTheReportReader) {
   EXPECT_NE(b.find(" 0 <= P2\n"), std::string::npos);
   EXPECT_EQ(text.find("P10_Max:"), std::string::npos);
 }
+
+// A row called like the objective would be flagged by a report reader looking for
+// " NAME:": the objective then takes another label.
+TEST_F(MskTest, ObjectiveLabelNeverNamesARow) {
+  LayerModel m;
+  const int r = m.row("OBJ", MSK_BK_LO, 1, kInf);
+  m.col("x", 1, MSK_BK_LO, 0, kInf, {{r, 1}});
+  const TaskPtr task = load(m);
+  const std::string file = path("m.lp");
+  ASSERT_EQ(MSK_writedata(task.get(), file.c_str()), MSK_RES_OK);
+  const std::string text = readFile(file);
+  EXPECT_NE(text.find(" obj_: x\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find(" obj:"), std::string::npos) << text;
+  EXPECT_NE(text.find(" OBJ: x >= 1\n"), std::string::npos) << text;
+}
