@@ -133,6 +133,13 @@ void SolutionDocument::criarDataSets() {
   connect(m_sdRFPN1.get(), &TNDataSet::rowChanged, this, [this] { m_compValido = false; });
 }
 
+// Statements prepared for the writes belong to the transaction they were prepared in.
+void SolutionDocument::novaTransacao() {
+  if (!Transaction::isOpen(m_db))
+    for (KeyedUpdater* u : {m_updForm.get(), m_updRFP.get(), m_updRFN.get()})
+      u->novaTransacao();
+}
+
 void SolutionDocument::aplicar(TNSimpleDataSet& ds) {
   QString erro;
   auto antes = ds.events.OnReconcileError;
@@ -140,6 +147,7 @@ void SolutionDocument::aplicar(TNSimpleDataSet& ds) {
     erro = e.detail().isEmpty() ? e.message() : e.message() + QLatin1Char('\n') + e.detail();
     return TNReconcileAction::Abort;
   };
+  novaTransacao();
   Transaction t(m_db);
   const int erros = ds.ApplyUpdates(0);
   ds.events.OnReconcileError = antes;
@@ -218,9 +226,7 @@ int SolutionDocument::status() const {
 
 void SolutionDocument::emTransacao(const std::function<void()>& f) {
   try {
-    if (!Transaction::isOpen(m_db))
-      for (KeyedUpdater* u : {m_updForm.get(), m_updRFP.get(), m_updRFN.get()})
-        u->novaTransacao();
+    novaTransacao();
     Transaction t(m_db);
     f();
     t.commit();

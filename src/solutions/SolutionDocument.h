@@ -102,6 +102,7 @@ private:
   void abrirDataSets();
   void lerIcp();
   void aplicar(TNSimpleDataSet& ds);
+  void novaTransacao();
   void editarForm();
   void setFormValue(const char* field, const QVariant& value);
   void emTransacao(const std::function<void()>& f);
