@@ -52,8 +52,8 @@ Verdict CbcMip::branchAndBound(const MskModel& m, double intTol, std::vector<dou
   for (int j = 0; j < m.numvar; ++j)
     if (m.isInt[j])
       osi.setInteger(j);
+  CoinMessageHandler handler; // outlives the model that may write to it
   CbcModel cbc(osi);
-  CoinMessageHandler handler;
   configure(cbc, intTol, handler, log);
   cbc.initialSolve();
   cbc.branchAndBound();

@@ -201,16 +201,26 @@ TEST_F(MskTest, GroupUsedByATinyShareKeepsItsBinary) {
   EXPECT_EQ(xx[6], 0.0);  // dG1
 }
 
-TEST_F(MskTest, EchoTextsGoToTheLog) {
+TEST_F(MskTest, EchoTextsAndSolverChatterGoToTheLog) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   ASSERT_EQ(MSK_echoenv(m_env.get(), MSK_STREAM_MSG, "Preparando tarefa\r"), MSK_RES_OK);
-  const TaskPtr task = load(threeColumns());
-  ASSERT_EQ(MSK_echotask(task.get(), MSK_STREAM_MSG, "Iniciar\r"), MSK_RES_OK);
-  ASSERT_EQ(MSK_putintparam(task.get(), MSK_IPAR_LOG, 0), MSK_RES_OK);
-  ASSERT_EQ(MSK_optimize(task.get()), MSK_RES_OK);
+  LayerModel m = threeColumns();
+  m.cols[0].integer = true;
+  for (const int level : {0, 1}) {
+    const TaskPtr task = load(m);
+    ASSERT_EQ(MSK_echotask(task.get(), MSK_STREAM_MSG, "Iniciar\r"), MSK_RES_OK);
+    ASSERT_EQ(MSK_putintparam(task.get(), MSK_IPAR_LOG, level), MSK_RES_OK);
+    ASSERT_EQ(MSK_optimize(task.get()), MSK_RES_OK);
+  }
   m_env.reset();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   const std::string log = readFile(path("echo.log"));
   EXPECT_NE(log.find("Preparando tarefa\n"), std::string::npos);
   EXPECT_NE(log.find("Iniciar\n"), std::string::npos);
+  EXPECT_NE(log.find("Clp0000I Optimal"), std::string::npos) << "level 1 writes the solver to the log:\n"
+                                                             << log;
 }
 
 TEST_F(MskTest, BadCallsReturnErrorCodes) {
