@@ -1,0 +1,139 @@
+#include "framework/NDBControls.h"
+
+#include "data/CodeTables.h"
+
+namespace qv {
+
+TNFieldLink::TNFieldLink(QWidget* control, std::function<void()> show, std::function<void()> write)
+    : QObject(control), m_control(control), m_show(std::move(show)), m_write(std::move(write)) {}
+
+void TNFieldLink::bind(TNDataSource* src, const QString& fieldName) {
+  if (m_src)
+    disconnect(m_src, nullptr, this, nullptr);
+  m_src = src;
+  m_fieldName = fieldName;
+  if (src) {
+    connect(src, &TNDataSource::dataChanged, this, [this] {
+      if (!m_writing)
+        m_show();
+    });
+    connect(src, &TNDataSource::updateRequested, this, [this] { write(); });
+  }
+  m_show();
+}
+
+TNField* TNFieldLink::field() const {
+  if (!m_src || !m_src->DataSet() || !m_src->DataSet()->Active())
+    return nullptr;
+  return m_src->DataSet()->FindField(m_fieldName);
+}
+
+bool TNFieldLink::beginChange() {
+  TNField* f = field();
+  if (!f || f->ReadOnly())
+    return false;
+  // Starting the edit redisplays the record; the text being typed must survive it.
+  m_writing = true;
+  try {
+    const bool ok = m_src->Edit();
+    m_writing = false;
+    return ok;
+  } catch (...) {
+    m_writing = false;
+    throw;
+  }
+}
+
+void TNFieldLink::write() {
+  m_writing = true;
+  try {
+    m_write();
+  } catch (...) {
+    m_writing = false;
+    throw;
+  }
+  m_writing = false;
+}
+
+TNDBEdit::TNDBEdit(QWidget* parent)
+    : QLineEdit(parent), m_link(
+                             this,
+                             [this] {
+                               const TNField* f = m_link.field();
+                               setText(f ? f->Text() : QString());
+                               m_dirty = false;
+                             },
+                             [this] {
+                               if (!m_dirty)
+                                 return;
+                               if (TNField* f = m_link.field())
+                                 f->setText(text());
+                               m_dirty = false;
+                             }) {
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (m_link.beginChange())
+      m_dirty = true;
+    else
+      m_link.bind(m_link.source(), m_link.field() ? m_link.field()->FieldName() : QString());
+  });
+  connect(this, &QLineEdit::editingFinished, this, [this] { m_link.write(); });
+}
+
+TNDBMemo::TNDBMemo(QWidget* parent)
+    : QPlainTextEdit(parent), m_link(
+                                  this,
+                                  [this] {
+                                    const TNField* f = m_link.field();
+                                    setPlainText(f ? f->AsString() : QString());
+                                    m_dirty = false;
+                                  },
+                                  [this] {
+                                    if (!m_dirty)
+                                      return;
+                                    if (TNField* f = m_link.field())
+                                      f->setAsString(toPlainText());
+                                    m_dirty = false;
+                                  }) {
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (!m_link.writing() && hasFocus() && m_link.beginChange())
+      m_dirty = true;
+  });
+}
+
+TNDBCheckBox::TNDBCheckBox(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent), m_link(
+                                   this,
+                                   [this] {
+                                     const TNField* f = m_link.field();
+                                     const QSignalBlocker block(this);
+                                     setChecked(f && f->AsString() == QLatin1String("T"));
+                                   },
+                                   [] {}) {
+  connect(this, &QCheckBox::clicked, this, [this](bool on) {
+    if (!m_link.beginChange()) {
+      const QSignalBlocker block(this);
+      setChecked(!on);
+      return;
+    }
+    m_link.field()->setValue(on ? QStringLiteral("T") : QStringLiteral("F"));
+  });
+}
+
+TNDBComboBox::TNDBComboBox(const QStringList& texts, QWidget* parent)
+    : QComboBox(parent), m_link(
+                             this,
+                             [this] {
+                               const TNField* f = m_link.field();
+                               const QSignalBlocker block(this);
+                               setCurrentIndex(f && !f->IsNull() ? f->Value().toInt() : -1);
+                             },
+                             [] {}) {
+  addItems(texts);
+  connect(this, &QComboBox::activated, this, [this](int i) {
+    if (!m_link.beginChange())
+      return;
+    m_link.field()->setValue(i < 0 ? QVariant() : QVariant(i));
+  });
+}
+
+} // namespace qv

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "framework/NDataSource.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace qv {
+
+// What every data-aware control shares: its data source and field name.
+class TNFieldLink : public QObject {
+  Q_OBJECT
+public:
+  TNFieldLink(QWidget* control, std::function<void()> show, std::function<void()> write);
+  void bind(TNDataSource* src, const QString& fieldName);
+  TNField* field() const;
+  TNDataSource* source() const { return m_src; }
+  // Called when the user starts changing the control: starts an edit when allowed.
+  bool beginChange();
+  bool writing() const { return m_writing; }
+  void write();
+
+private:
+  QPointer<TNDataSource> m_src;
+  QString m_fieldName;
+  QWidget* m_control;
+  std::function<void()> m_show, m_write;
+  bool m_writing = false;
+};
+
+// Text, number and date box bound to a field; writes when left or before a save.
+class TNDBEdit : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit TNDBEdit(QWidget* parent = nullptr);
+  void bind(TNDataSource* src, const QString& fieldName) { m_link.bind(src, fieldName); }
+  TNField* field() const { return m_link.field(); }
+
+private:
+  TNFieldLink m_link;
+  bool m_dirty = false;
+};
+
+class TNDBMemo : public QPlainTextEdit {
+  Q_OBJECT
+public:
+  explicit TNDBMemo(QWidget* parent = nullptr);
+  void bind(TNDataSource* src, const QString& fieldName) { m_link.bind(src, fieldName); }
+
+private:
+  TNFieldLink m_link;
+  bool m_dirty = false;
+};
+
+// Check box storing 'T' when ticked and 'F' when not.
+class TNDBCheckBox : public QCheckBox {
+  Q_OBJECT
+public:
+  explicit TNDBCheckBox(const QString& text, QWidget* parent = nullptr);
+  void bind(TNDataSource* src, const QString& fieldName) { m_link.bind(src, fieldName); }
+
+private:
+  TNFieldLink m_link;
+};
+
+// Drop-down of code texts storing the chosen entry's index (NULL when none).
+class TNDBComboBox : public QComboBox {
+  Q_OBJECT
+public:
+  TNDBComboBox(const QStringList& texts, QWidget* parent = nullptr);
+  void bind(TNDataSource* src, const QString& fieldName) { m_link.bind(src, fieldName); }
+
+private:
+  TNFieldLink m_link;
+};
+
+} // namespace qv

@@ -1,0 +1,156 @@
+#include "framework/NdlgBaseFicha.h"
+
+#include "framework/TdlgDBErro.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWindow>
+
+namespace qv {
+
+namespace {
+Prompter* g_prompter = nullptr;
+} // namespace
+
+Prompter& PrompterFichas() {
+  static SilentPrompter silent;
+  return g_prompter ? *g_prompter : silent;
+}
+
+void SetPrompterFichas(Prompter* p) {
+  g_prompter = p;
+}
+
+QVariantList ValoresComoLista(const QVariant& values) {
+  return values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList();
+}
+
+QVariantList ChavesComoLista(const QVariant& values) {
+  if (values.typeId() == QMetaType::QVariantList)
+    return values.toList();
+  return {values.isValid() ? values : QVariant()};
+}
+
+TNdlgBaseFicha::TNdlgBaseFicha(QWidget* parent) : QDialog(parent), dtsMestre(new TNDataSource(this)) {}
+
+TNdlgBaseFicha::~TNdlgBaseFicha() = default;
+
+TNSimpleDataSet* TNdlgBaseFicha::mestre() const {
+  return qobject_cast<TNSimpleDataSet*>(dtsMestre->DataSet());
+}
+
+void TNdlgBaseFicha::BindMestre(TNSimpleDataSet& ds) {
+  dtsMestre->setDataSet(&ds);
+  ds.events.AfterPost = [this](TNDataSet& d) { cdsAfterPost(d); };
+  ds.events.AfterDelete = [this](TNDataSet& d) { cdsAfterDelete(d); };
+  ds.events.BeforeDelete = [this](TNDataSet& d) { cdsBeforeDelete(d); };
+  ds.events.OnReconcileError = [this](TNDataSet& d, const TNDelta& delta, const EDatabaseError& e,
+                                      UpdateKind k) { return sdReconcileError(d, delta, e, k); };
+}
+
+void TNdlgBaseFicha::PrepararDataSet(TDBFormAction action, const QString& keyFields,
+                                     const QVariant& keyValues) {
+  const QVariantList values = ChavesComoLista(keyValues);
+  const QStringList names = SplitNames(keyFields);
+  TNSimpleDataSet* ds = mestre();
+  if (!ds)
+    throw EInvalidOperation(QStringLiteral("Janela Ficha imcompatível com o DataSet"));
+  for (qsizetype i = 0; i < names.size(); ++i)
+    ds->Params().setValue(names[i], action == TDBFormAction::faInc ? QVariant() : values.value(i));
+}
+
+void TNdlgBaseFicha::Salvar() {
+  dtsMestre->UpdateRecord();
+  if (TNDataSet* ds = dtsMestre->DataSet())
+    ds->Post();
+}
+
+void TNdlgBaseFicha::cdsAfterPost(TNDataSet& ds) {
+  const TNUpdateStatus kind = ds.UpdateStatus();
+  const int errors = ds.ApplyUpdates(-1);
+  if (errors == 0) {
+    RegistrarSucesso(kind);
+  } else {
+    RegistrarErro();
+    // The refused input stays on screen, still being edited, so it is not lost.
+    if (ds.UpdateStatus() != TNUpdateStatus::Unmodified)
+      ds.Edit();
+  }
+  if (maAfterPost && kind != TNUpdateStatus::Unmodified)
+    maAfterPost(*this);
+}
+
+void TNdlgBaseFicha::cdsAfterDelete(TNDataSet& ds) {
+  int errors = 0;
+  try {
+    errors = ds.ApplyUpdates(-1);
+  } catch (...) {
+    RegistrarErro();
+    throw;
+  }
+  if (errors == 0)
+    RegistrarSucesso(TNUpdateStatus::Deleted);
+  else
+    RegistrarErro();
+}
+
+void TNdlgBaseFicha::cdsBeforeDelete(TNDataSet&) {
+  if (ConfirmDelete && !PrompterFichas().askYesNo(QStringLiteral("Deseja excluir este registro?")))
+    throw EAbort();
+}
+
+TNReconcileAction TNdlgBaseFicha::sdReconcileError(TNDataSet&, const TNDelta& delta, const EDatabaseError& e,
+                                                   UpdateKind kind) {
+  if (isVisible())
+    TdlgDBErro::exb(delta, e.message(), Dic, kind, &PrompterFichas(), this);
+  else
+    PrompterFichas().error(Dic ? Dic->GetErrMsg(e.message(), kind) : e.message());
+  // A refused deletion brings the row back; a refused insert or change keeps the input.
+  return kind == UpdateKind::Delete ? TNReconcileAction::Cancel : TNReconcileAction::Skip;
+}
+
+void TNdlgBaseFicha::RegistrarSucesso(TNUpdateStatus kind) {
+  if (CadRet.DBAction == TDBFormAction::faCon || CadRet.DBAction == TDBFormAction::faErr) {
+    if (kind == TNUpdateStatus::Modified)
+      CadRet.DBAction = TDBFormAction::faEdt;
+    else if (kind == TNUpdateStatus::Inserted)
+      CadRet.DBAction = TDBFormAction::faInc;
+    else if (kind == TNUpdateStatus::Deleted)
+      CadRet.DBAction = TDBFormAction::faExc;
+  }
+  if (!m_sucesso && kind != TNUpdateStatus::Unmodified) {
+    m_sucesso = true;
+    m_acaoSucesso = CadRet.DBAction;
+  }
+  if (CadRet.DBAction != TDBFormAction::faInc && CadRet.DBAction != TDBFormAction::faEdt)
+    return;
+  TNDataSet* ds = dtsMestre->DataSet();
+  auto read = [ds](const QString& names) -> QVariant {
+    const QStringList l = SplitNames(names);
+    if (l.size() == 1)
+      return ds->FieldByName(l[0]).Value();
+    QVariantList v;
+    for (const QString& n : l)
+      v << ds->FieldByName(n).Value();
+    return v;
+  };
+  if (!CadRet.KeyFields.trimmed().isEmpty())
+    CadRet.KeyValues = read(CadRet.KeyFields);
+  if (!CadRet.Fields.trimmed().isEmpty())
+    CadRet.FieldValues = read(CadRet.Fields);
+}
+
+void TNdlgBaseFicha::RegistrarErro() {
+  CadRet.DBAction = TDBFormAction::faErr;
+}
+
+void TNdlgBaseFicha::changeEvent(QEvent* e) {
+  // Minimising a modal editor minimises the whole program.
+  if (e->type() == QEvent::WindowStateChange && isModal() && (windowState() & Qt::WindowMinimized))
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != this && w->isVisible() && !w->parentWidget())
+        w->showMinimized();
+  QDialog::changeEvent(e);
+}
+
+} // namespace qv
