@@ -90,6 +90,27 @@ const QStringList kRFPWritable{"RELFORMPROD_CUSTO",       "RELFORMPROD_MOEDA",  
 const QStringList kRFNWritable{"RELFORMNUTR_RESTR", "RELFORMNUTR_MIN", "RELFORMNUTR_MAX", "RELFORMNUTR_QT",
                                "RELFORMNUTR_PROP"};
 
+// The editor's order ("GrpProd_Id; Tipo; Prod_Nome" without case) with the columns looked
+// up once: every posted row re-sorts the view.
+std::function<bool(const TNRecord&, const TNRecord&)>
+ordem(const TNDataSet& ds, std::vector<const char*> numeros, const char* nome) {
+  std::vector<int> cols;
+  for (const char* n : numeros)
+    cols.push_back(ds.fieldIndex(QLatin1String(n)));
+  const int colNome = ds.fieldIndex(QLatin1String(nome));
+  return [cols, colNome](const TNRecord& a, const TNRecord& b) {
+    for (const int c : cols) {
+      const QVariant va = a.value(c);
+      const QVariant vb = b.value(c);
+      if (va.isNull() != vb.isNull())
+        return va.isNull();
+      if (!va.isNull() && va.toLongLong() != vb.toLongLong())
+        return va.toLongLong() < vb.toLongLong();
+    }
+    return a.value(colNome).toString().compare(b.value(colNome).toString(), Qt::CaseInsensitive) < 0;
+  };
+}
+
 } // namespace
 
 SolutionDocument::SolutionDocument(QSqlDatabase db, Prompter& prompter, QObject* parent)
@@ -160,7 +181,13 @@ void SolutionDocument::Abrir(int formId, bool forEdit) {
   QElapsedTimer t;
   t.start();
   m_formId = formId;
-  abrirDataSets();
+  {
+    // One transaction for all the reads: each statement on its own would start and
+    // commit one, and every commit is a synchronous write of the database header.
+    Transaction leitura(m_db);
+    abrirDataSets();
+    leitura.commit();
+  }
   m_timings = {};
   m_timings.leitura = static_cast<double>(t.nsecsElapsed()) / 1e6;
   if (m_sdForm->IsEmpty())
@@ -178,12 +205,12 @@ void SolutionDocument::abrirDataSets() {
   }
   m_sdForm->Open();
   m_cdsRFP->Open();
-  m_cdsRFP->setIndexFieldNames(QStringLiteral("GRPPROD_ID;TIPO;PROD_NOME"), true);
+  m_cdsRFP->setOrder(ordem(*m_cdsRFP, {"GRPPROD_ID", "TIPO"}, "PROD_NOME"));
   m_cdsRFP->First();
   for (const char* f : {"RELFORMPROD_PRECO", "RELFORMPROD_QT", "RELFORMPROD_PROP"})
     m_cdsRFP->FieldByName(QLatin1String(f)).setReadOnly(true);
   m_sdRFN->Open();
-  m_sdRFN->setIndexFieldNames(QStringLiteral("NUTR_ORDEM;NUTR_NOME"), true);
+  m_sdRFN->setOrder(ordem(*m_sdRFN, {"NUTR_ORDEM"}, "NUTR_NOME"));
   m_sdRFN->First();
   m_sdRFPN1->Open();
   m_compValido = false;

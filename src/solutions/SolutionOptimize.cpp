@@ -59,12 +59,14 @@ bool SolutionDocument::Otimizar(SolverBackend& backend) {
   emTransacao([&] {
     TNFreezeDisplays freezeP(*m_cdsRFP);
     TNFreezeDisplays freezeN(*m_sdRFN);
-    Calcular_Precos();
+    // Rows are repriced as the editor's reopened list does; with results, in the same
+    // write as the results, so each row is written once.
     if (r.optimal) {
       setStatus(stAtualizado);
       gravarResultados(m, r.objective);
     } else {
       setStatus(stInviavel);
+      Calcular_Precos();
     }
     Calcular_Preco_Total();
     Salvar();
@@ -82,6 +84,7 @@ void SolutionDocument::gravarResultados(const BuiltModel& m, double objetivo) {
   const double formQt = cur(*m_sdForm, "FORM_QT").toDouble();
 
   TNDataSet& p = *m_cdsRFP;
+  Ligado calc(m_calculando);
   Gravavel gQt(p, "RELFORMPROD_QT");
   Gravavel gProp(p, "RELFORMPROD_PROP");
   for (int r = 0; r < p.RecordCount(); ++r) {
@@ -103,6 +106,7 @@ void SolutionDocument::gravarResultados(const BuiltModel& m, double objetivo) {
         decimalOuZero(cur(p, "RELFORMPROD_CUSTO").toDouble() * cur(p, "RELFORMPROD_QT").toDouble() / 1000.0));
     set(p, "RELFORMPROD_CUSTOSOMBRA", v && v->TemSombra() ? decimalOuZero(v->AllowDec) * 1000.0 : 0.0);
     set(p, "RELFORMPROD_CUSTOMARG", v && v->TemMarginal() ? decimalOuZero(v->AllowInc) * 1000.0 : 0.0);
+    Calcular_Preco();
     p.Post();
   }
 
