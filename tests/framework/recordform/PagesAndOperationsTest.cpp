@@ -1,0 +1,151 @@
+#include "DbFixture.h"
+#include "TfchCliTeste.h"
+#include "data/ScriptedPrompter.h"
+#include "framework/Misc.h"
+#include "framework/RecCadOper.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+// A paged editor over the same client row, with a second page of details.
+class TfchCliPags : public TNdlgFichaPags {
+  Q_OBJECT
+public:
+  TfchCliPags() {
+    sdCli = new TNSimpleDataSet(TfchCliTeste::conexao, this);
+    sdCli->setCommandText("select * from CLI where Cli_Id = :Cli_Id");
+    sdCli->DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
+    BindMestre(*sdCli);
+    edtNome = new TNDBEdit(this);
+    corpo->addWidget(edtNome);
+    edtNome->bind(dtsMestre, "CLI_NOME");
+    pgc->addTab(new QWidget(pgc), "Contatos");
+  }
+  TNSimpleDataSet* sdCli;
+  TNDBEdit* edtNome;
+};
+
+void quandoModal(std::function<void(QDialog*)> fn) {
+  QTimer::singleShot(0, [fn] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    fn(d);
+    if (d->isVisible())
+      d->done(QDialog::Rejected);
+  });
+}
+
+// Records the list condition it is asked to show.
+class TfchComLista : public TNFichaClass<TfchCliTeste> {
+public:
+  mutable QString condicao;
+  QString DefaultKeyFields() const override { return "Cli_Id"; }
+  void exbList(const QString& sqlWhere) const override { condicao = sqlWhere; }
+};
+
+class PagesAndOperations : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TfchCliTeste::conexao = m_db.db();
+    SetPrompterFichas(&m_prompter);
+    QSqlQuery q(m_db.db());
+    q.exec("insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (1000, 'Ana', 'Ana Ltda')");
+  }
+  void TearDown() override {
+    TfchCliTeste::conexao = QSqlDatabase();
+    SetPrompterFichas(nullptr);
+    RegistrarCadOperFicha(TCadOper::coCli, nullptr);
+  }
+  test::FreshDatabase m_db;
+  ScriptedPrompter m_prompter;
+};
+
+} // namespace
+
+TEST_F(PagesAndOperations, ClosingFromASecondPageIsRefused) {
+  bool stayed = false;
+  QString dica;
+  int paginaAoAbrir = -1;
+  quandoModal([&](QDialog* d) {
+    auto* f = static_cast<TfchCliPags*>(d);
+    paginaAoAbrir = f->pgc->currentIndex();
+    f->pgc->setCurrentIndex(1); // leaving the first page saves nothing pending: allowed
+    f->close();
+    stayed = f->isVisible();
+    dica = f->ultimaDica();
+    f->pgc->setCurrentIndex(0);
+    f->close();
+  });
+  TNFichaClass<TfchCliPags>().exbEdt("Cli_Id", 1000, {}, QVariant(), {});
+  EXPECT_EQ(paginaAoAbrir, 0);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(dica, "É necessário selecionar a página principal para fechar a janela.");
+}
+
+TEST_F(PagesAndOperations, LeavingTheFirstPageSavesTheRecord) {
+  quandoModal([&](QDialog* d) {
+    auto* f = static_cast<TfchCliPags*>(d);
+    f->sdCli->FieldByName("CLI_NOME").setValue("Ana Beatriz");
+    f->pgc->setCurrentIndex(1);
+    EXPECT_EQ(f->pgc->currentIndex(), 1);
+    EXPECT_EQ(f->CadRet.DBAction, TDBFormAction::faEdt);
+    f->pgc->setCurrentIndex(0);
+    f->btnOk->click();
+  });
+  const TCadRet r = TNFichaClass<TfchCliPags>().exbEdt("Cli_Id", 1000, {}, QVariant(), {});
+  EXPECT_EQ(r.DBAction, TDBFormAction::faEdt);
+  QSqlQuery q(m_db.db());
+  q.exec("select Cli_Nome from Cli where Cli_Id = 1000");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toString(), "Ana Beatriz");
+}
+
+TEST_F(PagesAndOperations, DeferredOperations) {
+  EXPECT_EQ(TRecCadOper_Ficha(TCadOper::coCustom, 1000).Exb().DBAction, TDBFormAction::faCon);
+  TfchComLista cls;
+  RegistrarCadOperFicha(TCadOper::coCli, &cls);
+  bool edited = false;
+  quandoModal([&](QDialog* d) {
+    auto* f = static_cast<TfchCliTeste*>(d);
+    edited = f->sdCli->State() == TNDataSetState::Edit && f->edtNome->text() == "Ana";
+    f->btnCcl->click();
+  });
+  const TRecCadOper_Ficha op(TCadOper::coCli, 1000);
+  EXPECT_EQ(op.GetKeyValues().toInt(), 1000);
+  EXPECT_EQ(op.Exb().DBAction, TDBFormAction::faCon);
+  EXPECT_TRUE(edited);
+  TRecCadOper_Lista(TCadOper::coCli, "Cli_Id", JuntarInteiros({1000, 1001}, ", ")).Exb();
+  EXPECT_EQ(cls.condicao, "(Cli_Id in (1000, 1001))");
+}
+
+namespace {
+class TdlgExemplo : public QDialog {
+  Q_OBJECT
+public:
+  TdlgExemplo() { setObjectName("dlgExemplo"); }
+};
+} // namespace
+
+TEST(ExibirFormModal, UsesTheKeptDialogOrANewOne) {
+  TdlgExemplo kept;
+  kept.setWindowTitle("mantido");
+  QString seen;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    seen = d->windowTitle();
+    d->done(7);
+  });
+  EXPECT_EQ(ExibirFormModal<TdlgExemplo>(), 7);
+  EXPECT_EQ(seen, "mantido");
+  EXPECT_FALSE(kept.isVisible());
+}
+
+#include "PagesAndOperationsTest.moc"
