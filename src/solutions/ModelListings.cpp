@@ -16,8 +16,11 @@ namespace {
 void salvarOrdenado(QStringList linhas, const QString& path) {
   std::sort(linhas.begin(), linhas.end(),
             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  // A new file rather than a truncated one: ext4 flushes a file rewritten after truncation
+  // when it is closed, which costs more than building and solving the model.
+  QFile::remove(path);
   QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
     throw EUserException(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
   f.write(linhas.join(QLatin1Char('\n')).append(QLatin1Char('\n')).toUtf8());
 }
