@@ -48,6 +48,17 @@ void TNdlgBaseFicha::BindMestre(TNSimpleDataSet& ds) {
                                       UpdateKind k) { return sdReconcileError(d, delta, e, k); };
 }
 
+void TNdlgBaseFicha::BindDetalhe(TNSimpleDataSet& ds) {
+  auto aplicar = [](TNDataSet& d) {
+    if (d.ApplyUpdates(-1) > 0 && d.UpdateStatus() != TNUpdateStatus::Unmodified)
+      d.Edit();
+  };
+  ds.events.AfterPost = aplicar;
+  ds.events.AfterDelete = aplicar;
+  ds.events.OnReconcileError = [this](TNDataSet& d, const TNDelta& delta, const EDatabaseError& e,
+                                      UpdateKind k) { return sdReconcileError(d, delta, e, k); };
+}
+
 void TNdlgBaseFicha::PrepararDataSet(TDBFormAction action, const QString& keyFields,
                                      const QVariant& keyValues) {
   const QVariantList values = ChavesComoLista(keyValues);

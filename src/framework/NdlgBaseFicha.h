@@ -63,6 +63,9 @@ public:
 
   // Handlers a subclass binds to its master dataset (BindMestre does it for it).
   void BindMestre(TNSimpleDataSet& ds);
+  // A detail dataset: each posted or deleted row is written at once; a refused row is
+  // shown through the error dialog and keeps its input.
+  void BindDetalhe(TNSimpleDataSet& ds);
   virtual void cdsAfterPost(TNDataSet& ds);
   virtual void cdsAfterDelete(TNDataSet& ds);
   void cdsBeforeDelete(TNDataSet& ds);

@@ -126,6 +126,43 @@ TEST_F(PagesAndOperations, DeferredOperations) {
   EXPECT_EQ(cls.condicao, "(Cli_Id in (1000, 1001))");
 }
 
+TEST_F(PagesAndOperations, DetailRowsAreWrittenAtOnce) {
+  TNDBDic dic;
+  InicializarDicionario(dic);
+  TfchCliPags form;
+  form.Dic = &dic;
+  form.sdCli->Params().setValue("Cli_Id", 1000);
+  form.sdCli->Open();
+  TNSimpleDataSet contatos(m_db.db());
+  contatos.setCommandText("select * from CliCont where Cli_Id = :Cli_Id");
+  contatos.Params().setValue("Cli_Id", 1000);
+  contatos.DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
+  contatos.Open();
+  form.BindDetalhe(contatos);
+  for (int id : {1, 2}) {
+    contatos.Append();
+    contatos.FieldByName("CLICONT_ID").setValue(id);
+    contatos.FieldByName("CLI_ID").setValue(1000);
+    contatos.FieldByName("CLICONT_NOME").setValue("João");
+    contatos.Post();
+  }
+  QSqlQuery q(m_db.db());
+  q.exec("select count(*) from CliCont");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 1);                  // the second one broke UQ_CLICONT_NOME
+  EXPECT_EQ(contatos.State(), TNDataSetState::Edit); // and is kept for correction
+  EXPECT_EQ(contatos.FieldByName("CLICONT_NOME").AsString(), "João");
+  ASSERT_EQ(m_prompter.shown().size(), 1); // the form is hidden: a plain message
+  EXPECT_EQ(m_prompter.shown().at(0).text,
+            "Já existe um outro registro de Contato, com os mesmos valores para Cliente e Nome do Contato.");
+  contatos.FieldByName("CLICONT_NOME").setValue("Maria");
+  contatos.Post();
+  q.exec("select count(*) from CliCont");
+  ASSERT_TRUE(q.next());
+  EXPECT_EQ(q.value(0).toInt(), 2);
+  EXPECT_EQ(contatos.ChangeCount(), 0);
+}
+
 namespace {
 class TdlgExemplo : public QDialog {
   Q_OBJECT
