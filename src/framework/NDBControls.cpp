@@ -61,6 +61,7 @@ TNDBEdit::TNDBEdit(QWidget* parent)
                              [this] {
                                const TNField* f = m_link.field();
                                setText(f ? f->Text() : QString());
+                               setReadOnly(!f || f->ReadOnly());
                                m_dirty = false;
                              },
                              [this] {

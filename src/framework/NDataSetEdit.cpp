@@ -4,6 +4,7 @@
 #include "framework/NProvider.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qv {
 
@@ -263,18 +264,24 @@ void TNDataSet::applyOne(const std::shared_ptr<TNRow>& row, int& errors, bool& s
                           : row->status == TNUpdateStatus::Deleted ? UpdateKind::Delete
                                                                    : UpdateKind::Modify;
   TNDelta delta(*this, *row);
+  std::optional<EDatabaseError> failure;
   try {
     m_store->provider->applyRecord(*this, delta, kind);
     acceptRow(row);
     return;
   } catch (const EDatabaseError& e) {
-    ++errors;
-    const TNReconcileAction action =
-        events.OnReconcileError ? events.OnReconcileError(*this, delta, e, kind) : TNReconcileAction::Skip;
-    if (action == TNReconcileAction::Cancel)
-      revertRow(row);
-    stop = action == TNReconcileAction::Abort;
+    failure = e;
+  } catch (const EUserException& e) {
+    // A check of the provider's handler refuses the row like the database would.
+    failure = EDatabaseError(e.message());
   }
+  ++errors;
+  const TNReconcileAction action = events.OnReconcileError
+                                       ? events.OnReconcileError(*this, delta, *failure, kind)
+                                       : TNReconcileAction::Skip;
+  if (action == TNReconcileAction::Cancel)
+    revertRow(row);
+  stop = action == TNReconcileAction::Abort;
 }
 
 } // namespace qv

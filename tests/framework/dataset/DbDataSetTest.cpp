@@ -189,6 +189,29 @@ TEST_F(DbDataSet, FailedDeleteCancelledComesBack) {
   EXPECT_EQ(ds.FieldByName("CLI_NOME").AsString(), "A");
 }
 
+TEST_F(DbDataSet, HandlerChecksReachTheReconcileHandler) {
+  TNSimpleDataSet ds(m_db.db());
+  openGroups(ds);
+  ds.DataSetProvider().BeforeUpdateRecord = [](TNDataSet&, const TNDelta&, UpdateKind, bool&) {
+    throw EUserException("Nome duplicado.");
+  };
+  QString seen;
+  ds.events.OnReconcileError = [&seen](TNDataSet&, const TNDelta&, const EDatabaseError& e, UpdateKind) {
+    seen = e.message();
+    return TNReconcileAction::Abort;
+  };
+  ds.Edit();
+  ds.FieldByName("GRPPROD_NOME").setValue("X");
+  ds.Post();
+  ds.Next();
+  ds.Edit();
+  ds.FieldByName("GRPPROD_NOME").setValue("Y");
+  ds.Post();
+  EXPECT_EQ(ds.ApplyUpdates(-1), 1); // aborted after the first
+  EXPECT_EQ(seen, "Nome duplicado.");
+  EXPECT_EQ(ds.ChangeCount(), 2);
+}
+
 TEST_F(DbDataSet, WritesJoinAnOpenTransaction) {
   TNSimpleDataSet ds(m_db.db());
   openGroups(ds);
