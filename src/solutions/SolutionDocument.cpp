@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <optional>
 
 namespace qv {
 
@@ -162,18 +163,21 @@ void SolutionDocument::novaTransacao() {
 }
 
 void SolutionDocument::aplicar(TNSimpleDataSet& ds) {
-  QString erro;
-  auto antes = ds.events.OnReconcileError;
+  // The first refused row stops the apply and is raised with the engine's text.
+  std::optional<EDatabaseError> erro;
+  struct Restaurar {
+    TNDataSetEvents& ev;
+    decltype(TNDataSetEvents::OnReconcileError) antes;
+    ~Restaurar() { ev.OnReconcileError = std::move(antes); }
+  } restaurar{ds.events, ds.events.OnReconcileError};
   ds.events.OnReconcileError = [&erro](TNDataSet&, const TNDelta&, const EDatabaseError& e, UpdateKind) {
-    erro = e.detail().isEmpty() ? e.message() : e.message() + QLatin1Char('\n') + e.detail();
+    erro = e;
     return TNReconcileAction::Abort;
   };
   novaTransacao();
   Transaction t(m_db);
-  const int erros = ds.ApplyUpdates(0);
-  ds.events.OnReconcileError = antes;
-  if (erros > 0)
-    throw EDatabaseError(erro);
+  if (ds.ApplyUpdates(0) > 0)
+    throw erro ? *erro : EDatabaseError(QStringLiteral("Não foi possível gravar as alterações."));
   t.commit();
 }
 
@@ -262,7 +266,11 @@ void SolutionDocument::emTransacao(const std::function<void()>& f) {
     m_sdForm->Cancel();
     m_cdsRFP->Cancel();
     m_sdRFN->Cancel();
-    Recarregar();
+    try {
+      Recarregar();
+    } catch (...) {
+      // the first error is the one to report
+    }
     throw;
   }
 }

@@ -196,4 +196,23 @@ TEST(Demo, BatchGoesOnAfterAFailureAndReportsIt) {
   EXPECT_EQ(formValue(fresh.db(), 3, "Form_OtimizStatus").toInt(), 1);
 }
 
+TEST(Demo, BatchRefreshAndRateUpdateComeBeforeTheOptimisation) {
+  FreshDatabase fresh(true);
+  run(fresh.db(), "update RelCliProd set RelCliProd_Custo = 1 where Cli_Id = 2");
+  auto backend = makeBackend("glpk");
+  BatchOptimiser batch(
+      fresh.db(), *backend,
+      {.refresh = true, .updateRate = true, .cotDolarConfig = 5.3, .dirTemp = fresh.folder() + "/temp/"});
+  const auto itens = batch.executar({7});
+  ASSERT_TRUE(itens[0].ok) << itens[0].erro.toStdString();
+  EXPECT_EQ(formValue(fresh.db(), 7, "Form_OtimizStatus").toInt(), 1);
+  EXPECT_NEAR(formValue(fresh.db(), 7, "Form_CotDolar").toDouble(), 5.3, 1e-12);
+  EXPECT_EQ(formValue(fresh.db(), 7, "Form_CliProdAtual").toString().trimmed(), "T");
+  EXPECT_EQ(scalar(fresh.db(),
+                   "select count(*) from RelFormProd F where F.Form_Id = 7 and F.RelFormProd_Custo <> 1 "
+                   "and exists (select 1 from RelCliProd R where R.Cli_Id = 2 and R.Prod_Id = F.Prod_Id)")
+                .toInt(),
+            0);
+}
+
 } // namespace
