@@ -24,6 +24,13 @@ QString JuntarInteiros(const TArrayInteger& values, const QString& sep);
 QVariant IndiceTexto(const QStringList& table, const QString& text);
 // NULL -> empty; outside the table or no integer -> "Erro: idx(<value>)".
 QString TextoIndice(const QVariant& value, const QStringList& table);
+// The same over tables of translatable texts (kept as plain lists here).
+inline QVariant IndiceTextoRes(const QStringList& table, const QString& text) {
+  return IndiceTexto(table, text);
+}
+inline QString TextoIndiceRes(const QVariant& value, const QStringList& table) {
+  return TextoIndice(value, table);
+}
 QString TraduzirTexto(const QString& text, const QStringList& table1, const QStringList& table2);
 void PreencherLista(QStringList& list, const QStringList& table);
 void PreencherListaIndices(QStringList& list, const QStringList& table, const QList<int>& indexes);

@@ -6,7 +6,7 @@
 
 namespace qv {
 
-TNDataSetModel::TNDataSetModel(TNDataSet& ds, QObject* parent) : QAbstractTableModel(parent), m_ds(ds) {
+TNDataSetModel::TNDataSetModel(TNDataSet& ds, QObject* parent) : QAbstractTableModel(parent), m_ds(&ds) {
   rebuildColumns();
   auto reset = [this] {
     beginResetModel();
@@ -15,6 +15,7 @@ TNDataSetModel::TNDataSetModel(TNDataSet& ds, QObject* parent) : QAbstractTableM
   };
   connect(&ds, &TNDataSet::layoutChanged, this, reset);
   connect(&ds, &TNDataSet::stateChanged, this, reset);
+  connect(&ds, &QObject::destroyed, this, reset);
   connect(&ds, &TNDataSet::rowChanged, this, [this](int r) {
     if (r >= 0 && r < rowCount())
       emit dataChanged(index(r, 0), index(r, columnCount() - 1));
@@ -23,29 +24,33 @@ TNDataSetModel::TNDataSetModel(TNDataSet& ds, QObject* parent) : QAbstractTableM
 
 void TNDataSetModel::rebuildColumns() {
   m_columns.clear();
-  for (int i = 0; i < m_ds.FieldCount(); ++i)
-    if (m_ds.Fields(i).Visible())
+  if (!m_ds)
+    return;
+  for (int i = 0; i < m_ds->FieldCount(); ++i)
+    if (m_ds->Fields(i).Visible())
       m_columns << i;
 }
 
 TNField* TNDataSetModel::fieldOfColumn(int column) const {
-  return (column >= 0 && column < m_columns.size()) ? &m_ds.Fields(m_columns[column]) : nullptr;
+  return (column >= 0 && column < m_columns.size()) ? &m_ds->Fields(m_columns[column]) : nullptr;
 }
 
 int TNDataSetModel::columnOfField(const QString& name) const {
-  const int i = m_ds.fieldIndex(name);
+  if (!m_ds)
+    return -1;
+  const int i = m_ds->fieldIndex(name);
   return static_cast<int>(m_columns.indexOf(i));
 }
 
 // A row being inserted is shown at the end until it is saved.
 bool TNDataSetModel::insertRowShown() const {
-  return m_ds.State() == TNDataSetState::Insert;
+  return m_ds && m_ds->State() == TNDataSetState::Insert;
 }
 
 int TNDataSetModel::rowCount(const QModelIndex& parent) const {
-  if (parent.isValid() || !m_ds.Active())
+  if (parent.isValid() || !m_ds || !m_ds->Active())
     return 0;
-  return m_ds.RecordCount() + (insertRowShown() ? 1 : 0);
+  return m_ds->RecordCount() + (insertRowShown() ? 1 : 0);
 }
 
 int TNDataSetModel::columnCount(const QModelIndex& parent) const {
@@ -56,12 +61,12 @@ QVariant TNDataSetModel::data(const QModelIndex& index, int role) const {
   const TNField* f = fieldOfColumn(index.column());
   if (!f || !index.isValid())
     return {};
-  const bool newRow = insertRowShown() && index.row() == m_ds.RecordCount();
+  const bool newRow = insertRowShown() && index.row() == m_ds->RecordCount();
   switch (role) {
   case Qt::DisplayRole:
-    return newRow ? f->DisplayText() : m_ds.textAt(index.row(), f->Index(), true);
+    return newRow ? f->DisplayText() : m_ds->textAt(index.row(), f->Index(), true);
   case Qt::EditRole:
-    return newRow ? f->Text() : m_ds.textAt(index.row(), f->Index(), false);
+    return newRow ? f->Text() : m_ds->textAt(index.row(), f->Index(), false);
   case Qt::TextAlignmentRole:
     return QVariant::fromValue(f->Alignment() | Qt::AlignVCenter);
   default:
@@ -91,17 +96,17 @@ bool TNDataSetModel::setData(const QModelIndex& index, const QVariant& value, in
   if (!f || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
     return false;
   try {
-    const bool newRow = insertRowShown() && index.row() == m_ds.RecordCount();
-    if (!newRow && index.row() != m_ds.RecNo())
-      m_ds.MoveTo(index.row());
-    if (m_ds.State() == TNDataSetState::Browse) {
+    const bool newRow = insertRowShown() && index.row() == m_ds->RecordCount();
+    if (!newRow && index.row() != m_ds->RecNo())
+      m_ds->MoveTo(index.row());
+    if (m_ds->State() == TNDataSetState::Browse) {
       if (!m_autoEdit)
         return false;
-      m_ds.Edit();
+      m_ds->Edit();
     }
     f->setText(value.toString());
     if (m_postOnEdit)
-      m_ds.Post();
+      m_ds->Post();
     return true;
   } catch (const EUserException& e) {
     emit editRefused(e.message());

@@ -42,7 +42,7 @@ private:
   void rebuildColumns();
   bool insertRowShown() const;
 
-  TNDataSet& m_ds;
+  QPointer<TNDataSet> m_ds;
   QVector<int> m_columns;
   bool m_readOnly = false, m_autoEdit = true, m_postOnEdit = true;
 };

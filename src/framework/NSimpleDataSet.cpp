@@ -69,7 +69,11 @@ TNSimpleDataSet::TNSimpleDataSet(QSqlDatabase db, QObject* parent)
   store()->provider = m_provider.get();
 }
 
-TNSimpleDataSet::~TNSimpleDataSet() = default;
+TNSimpleDataSet::~TNSimpleDataSet() {
+  // Clones may outlive this dataset; they must not reach its provider any more.
+  if (store()->provider == m_provider.get())
+    store()->provider = nullptr;
+}
 
 void TNSimpleDataSet::defineFields(const QSqlRecord& rec, QVector<int>& columnOf) {
   auto s = store();

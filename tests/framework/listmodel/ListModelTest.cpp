@@ -151,6 +151,20 @@ TEST_F(ClientList, CodedAndBooleanColumns) {
   EXPECT_EQ(model.data(model.index(0, status), Qt::TextAlignmentRole).toInt() & Qt::AlignLeft, Qt::AlignLeft);
 }
 
+TEST_F(ClientList, ModelOutlivesItsDataSet) {
+  auto ds = std::make_unique<TNSimpleDataSet>(m_db.db());
+  ds->setCommandText("select Cli_Id, Cli_Nome from Cli");
+  ds->Open();
+  TNDataSetModel model(*ds);
+  TNDataSet clone;
+  clone.CloneCursor(*ds);
+  ds.reset();
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(model.columnCount(), 0);
+  EXPECT_EQ(clone.RecordCount(), 1);
+  EXPECT_THROW(clone.ApplyUpdates(), EDatabaseError); // its provider went with the dataset
+}
+
 TEST_F(ClientList, EditsGoThroughTheFieldRules) {
   TNSimpleDataSet ds(m_db.db());
   ds.setCommandText("select Form_Id, Form_Nome, Form_Custo from Form order by Form_Id");
