@@ -11,11 +11,19 @@ MskEnvironment::MskEnvironment(std::string path) : logPath(std::move(path)) {
   }
 }
 
+namespace {
+// The log is kept across environments (one per optimisation); past this it starts over.
+constexpr std::uintmax_t kLogLimit = 1u << 20;
+} // namespace
+
 std::FILE* MskEnvironment::log() {
   if (!m_log && !m_openFailed) {
-    std::error_code ec; // a new file is cheaper than truncating the old one
-    std::filesystem::remove(logPath, ec);
-    m_log.reset(std::fopen(logPath.c_str(), "w"));
+    // Appending costs nothing on the file system; replacing the file only now and then.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(logPath, ec);
+    if (!ec && size > kLogLimit)
+      std::filesystem::remove(logPath, ec);
+    m_log.reset(std::fopen(logPath.c_str(), "a"));
     m_openFailed = !m_log;
   }
   return m_log.get();

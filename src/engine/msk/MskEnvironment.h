@@ -16,7 +16,7 @@ struct MskEnvironment {
   explicit MskEnvironment(std::string path);
   // Appends text to the log, a carriage return ending a line.
   void echo(int stream, const char* text);
-  // The log, opened (emptied) on first use; null when it cannot be opened.
+  // The log, opened for appending on first use; null when it cannot be opened.
   std::FILE* log();
 
 private:

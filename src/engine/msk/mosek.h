@@ -87,8 +87,9 @@ enum {
 /* Echo streams. */
 enum { MSK_STREAM_LOG = 0, MSK_STREAM_MSG = 1, MSK_STREAM_ERR = 2, MSK_STREAM_WRN = 3 };
 
-/* Environment. logfile names the echo log; NULL or empty puts it in the system's
-   temporary folder as "quorvane-msk.log". usrptr and reserved must be NULL. */
+/* Environment. logfile names the echo log (appended to, started over past 1 MiB); NULL
+   or empty puts it in the system's temporary folder as "quorvane-msk.log". usrptr and
+   reserved must be NULL. */
 MSKrescodee MSK_makeenv(MSKenv_t* env, void* usrptr, void* reserved, const char* logfile);
 MSKrescodee MSK_initenv(MSKenv_t env);
 MSKrescodee MSK_deleteenv(MSKenv_t* env);
