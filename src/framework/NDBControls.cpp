@@ -55,11 +55,51 @@ void TNFieldLink::write() {
   m_writing = false;
 }
 
+EditMask EditMask::parse(const QString& mask) {
+  EditMask m;
+  if (mask.isEmpty())
+    return m;
+  const QStringList parts = mask.split(QLatin1Char(';'));
+  m.pattern = parts.at(0);
+  if (m.pattern.startsWith(QLatin1Char('!')))
+    m.pattern.remove(0, 1);
+  m.saveLiterals = parts.size() < 2 || parts.at(1) != QLatin1String("0");
+  const QString blank =
+      parts.size() > 2 && !parts.at(2).isEmpty() ? parts.at(2).left(1) : QStringLiteral("_");
+  m.qtMask = m.pattern + QLatin1Char(';') + blank;
+  return m;
+}
+
+QString EditMask::stored(const QString& text) const {
+  if (pattern.isEmpty() || saveLiterals)
+    return text.trimmed();
+  static const QString placeholders = QStringLiteral("AaNnXx9D0dHhBbLlCc#");
+  QString r;
+  qsizetype t = 0;
+  for (qsizetype i = 0; i < pattern.size() && t < text.size(); ++i) {
+    const QChar c = pattern.at(i);
+    if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('!'))
+      continue;
+    if (c == QLatin1Char('\\')) {
+      ++i;
+      ++t;
+      continue;
+    }
+    if (placeholders.contains(c))
+      r += text.at(t);
+    ++t;
+  }
+  return r.trimmed();
+}
+
 TNDBEdit::TNDBEdit(QWidget* parent)
     : QLineEdit(parent), m_link(
                              this,
                              [this] {
                                const TNField* f = m_link.field();
+                               const EditMask m = EditMask::parse(f ? f->EditMask() : QString());
+                               if (inputMask() != m.qtMask)
+                                 setInputMask(m.qtMask);
                                setText(f ? f->Text() : QString());
                                setReadOnly(!f || f->ReadOnly());
                                m_dirty = false;
@@ -68,7 +108,7 @@ TNDBEdit::TNDBEdit(QWidget* parent)
                                if (!m_dirty)
                                  return;
                                if (TNField* f = m_link.field())
-                                 f->setText(text());
+                                 f->setText(EditMask::parse(f->EditMask()).stored(text()));
                                m_dirty = false;
                              }) {
   connect(this, &QLineEdit::textEdited, this, [this] {

@@ -31,6 +31,17 @@ private:
   bool m_writing = false;
 };
 
+// An edit mask as the dictionary writes it: "!00.000.000/0000-00;0; " is the pattern,
+// whether literals are stored (0: no) and the blank character.
+struct EditMask {
+  QString pattern;
+  QString qtMask;
+  bool saveLiterals = true;
+  static EditMask parse(const QString& mask);
+  // The text to store from what the box shows.
+  QString stored(const QString& text) const;
+};
+
 // Text, number and date box bound to a field; writes when left or before a save.
 class TNDBEdit : public QLineEdit {
   Q_OBJECT

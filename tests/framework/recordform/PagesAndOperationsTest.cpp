@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "TfchCliTeste.h"
+#include "data/CodeTables.h"
 #include "data/ScriptedPrompter.h"
 #include "framework/Misc.h"
 #include "framework/RecCadOper.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -183,6 +185,51 @@ TEST(ExibirFormModal, UsesTheKeptDialogOrANewOne) {
   EXPECT_EQ(ExibirFormModal<TdlgExemplo>(), 7);
   EXPECT_EQ(seen, "mantido");
   EXPECT_FALSE(kept.isVisible());
+}
+
+TEST(DataAwareControls, MaskedTextStoresDigitsOnly) {
+  TNDataSet ds;
+  TNField& cnpj = ds.AddField("EMP_CNPJ", TNFieldType::String, 20);
+  ds.AddField("EMP_PADRAO", TNFieldType::String, 1);
+  ds.AddField("EMP_TIPO", TNFieldType::SmallInt);
+  ds.Open();
+  ds.Append();
+  cnpj.setValue("12345678000190");
+  ds.Post();
+  TNDBDic dic;
+  InicializarDicionario(dic);
+  dic.FormatField(cnpj);
+  TNDataSource src;
+  src.setDataSet(&ds);
+  TNDBEdit edt;
+  edt.bind(&src, "EMP_CNPJ");
+  EXPECT_EQ(edt.text(), "12.345.678/0001-90");
+  edt.setFocus();
+  edt.selectAll();
+  QTest::keyClicks(&edt, "98765432000110");
+  emit edt.editingFinished();
+  EXPECT_EQ(ds.State(), TNDataSetState::Edit);
+  EXPECT_EQ(cnpj.AsString(), "98765432000110");
+
+  TNDBCheckBox chk("Padrão");
+  chk.bind(&src, "EMP_PADRAO");
+  chk.click();
+  EXPECT_EQ(ds.FieldByName("EMP_PADRAO").AsString(), "T");
+  chk.click();
+  EXPECT_EQ(ds.FieldByName("EMP_PADRAO").AsString(), "F");
+  TNDBComboBox cmb(codes::tipoForm());
+  cmb.bind(&src, "EMP_TIPO");
+  EXPECT_EQ(cmb.currentIndex(), -1); // NULL shows nothing
+  emit cmb.activated(1);
+  EXPECT_EQ(ds.FieldByName("EMP_TIPO").Value().toInt(), 1);
+  ds.Cancel();
+  EXPECT_EQ(edt.text(), "12.345.678/0001-90");
+  EXPECT_EQ(cmb.currentIndex(), -1);
+  EXPECT_FALSE(chk.isChecked());
+  src.setAutoEdit(false);
+  chk.click(); // consulting: no edit starts
+  EXPECT_EQ(ds.State(), TNDataSetState::Browse);
+  EXPECT_FALSE(chk.isChecked());
 }
 
 #include "PagesAndOperationsTest.moc"
