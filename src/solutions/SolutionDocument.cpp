@@ -149,8 +149,21 @@ void SolutionDocument::criarDataSets() {
   m_updRFP->attach(*m_cdsRFP);
   m_updRFN->attach(*m_sdRFN);
   // Detail rows go to the database as soon as they are posted.
-  m_cdsRFP->events.AfterPost = [this](TNDataSet&) { aplicar(*m_cdsRFP); };
-  m_sdRFN->events.AfterPost = [this](TNDataSet&) { aplicar(*m_sdRFN); };
+  m_cdsRFP->events.AfterPost = [this](TNDataSet&) {
+    aplicar(*m_cdsRFP);
+    emit rfpPosted();
+  };
+  m_sdRFN->events.AfterPost = [this](TNDataSet&) {
+    aplicar(*m_sdRFN);
+    emit rfnPosted();
+  };
+  m_sdRFN->events.BeforePost = [](TNDataSet& ds) {
+    const QVariant mn = cur(ds, "RELFORMNUTR_MIN");
+    const QVariant mx = cur(ds, "RELFORMNUTR_MAX");
+    if ((mn.isNull() ? 0.0 : mn.toDouble()) > (mx.isNull() ? 1000000000.0 : mx.toDouble()))
+      throw EUserException(
+          QStringLiteral("Valor da restrição minima não pode ser superior a restrição máxima."));
+  };
   connect(m_sdRFPN1.get(), &TNDataSet::layoutChanged, this, [this] { m_compValido = false; });
   connect(m_sdRFPN1.get(), &TNDataSet::rowChanged, this, [this] { m_compValido = false; });
 }
@@ -218,8 +231,41 @@ void SolutionDocument::abrirDataSets() {
   m_sdRFN->First();
   m_sdRFPN1->Open();
   m_compValido = false;
+  ligarRegras();
   lerIcp();
   emit formChanged();
+}
+
+// The status and library-flag rules of the user's edits. The program's own writes
+// (prices, results, recalculation) never touch these fields.
+void SolutionDocument::ligarRegras() {
+  if (m_regrasLigadas)
+    return;
+  m_regrasLigadas = true;
+  const auto statusZero = [this](TNField&) { setStatus(stNaoCalculado); };
+  for (const char* f : {"FORM_RESTRICP", "FORM_RESTRPROD"})
+    m_sdForm->FieldByName(QLatin1String(f)).OnChange = statusZero;
+  const auto custo = [this](TNField& f) {
+    setStatus(stNaoCalculado);
+    setCliProdAtual(false);
+    if (f.FieldName().compare(QLatin1String("RELFORMPROD_CUSTO"), Qt::CaseInsensitive) == 0)
+      Calcular_Preco(); // the row only; the total waits for the next repricing
+  };
+  m_cdsRFP->FieldByName(QStringLiteral("RELFORMPROD_CUSTO")).OnChange = custo;
+  m_cdsRFP->FieldByName(QStringLiteral("RELFORMPROD_MOEDA")).OnChange = custo;
+  m_cdsRFP->FieldByName(QStringLiteral("RELFORMPROD_RESTR")).OnChange = statusZero;
+  const auto limite = [this](TNDataSet& ds, const char* restr) {
+    return [this, &ds, restr](TNField& f) {
+      setStatus(stNaoCalculado);
+      if (!f.IsNull())
+        set(ds, restr, QStringLiteral("T"));
+    };
+  };
+  for (const char* f : {"RELFORMPROD_MIN", "RELFORMPROD_MAX"})
+    m_cdsRFP->FieldByName(QLatin1String(f)).OnChange = limite(*m_cdsRFP, "RELFORMPROD_RESTR");
+  for (const char* f : {"RELFORMNUTR_MIN", "RELFORMNUTR_MAX"})
+    m_sdRFN->FieldByName(QLatin1String(f)).OnChange = limite(*m_sdRFN, "RELFORMNUTR_RESTR");
+  m_sdRFN->FieldByName(QStringLiteral("RELFORMNUTR_RESTR")).OnChange = statusZero;
 }
 
 void SolutionDocument::Recarregar() {

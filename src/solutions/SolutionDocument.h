@@ -96,9 +96,13 @@ public:
 signals:
   // The solution row changed (status, flags, totals): captions and totals follow it.
   void formChanged();
+  // A rule or requirement row was written to the database (warning panels follow it).
+  void rfpPosted();
+  void rfnPosted();
 
 private:
   void criarDataSets();
+  void ligarRegras();
   void abrirDataSets();
   void lerIcp();
   void aplicar(TNSimpleDataSet& ds);
@@ -117,6 +121,7 @@ private:
   double m_cotConfig = 1.0;
   int m_formId = 0;
   bool m_calculando = false;
+  bool m_regrasLigadas = false;
   std::unique_ptr<TNSimpleDataSet> m_sdForm, m_cdsRFP, m_sdRFN, m_sdRFPN1;
   std::unique_ptr<KeyedUpdater> m_updForm, m_updRFP, m_updRFN;
   std::vector<std::pair<int, int>> m_icp;

@@ -30,6 +30,8 @@ double ms(QElapsedTimer& t) {
 bool SolutionDocument::Otimizar(SolverBackend& backend) {
   if (m_sdForm->IsEmpty())
     throw EUserException(QStringLiteral("Nenhuma solução aberta."));
+  if (tipo() != 0 && tipo() != 1)
+    throw EUserException(QStringLiteral("Tipo de solução inválido: %1.").arg(tipo()));
   // A margin without a price is refused before anything is built or written.
   preco::validarMargem(cur(*m_sdForm, "FORM_PRODS_MARGEM").toDouble());
   const double leitura = m_timings.leitura;

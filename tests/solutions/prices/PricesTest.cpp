@@ -158,4 +158,52 @@ TEST_F(Prices, MarginOfAHundredPercentIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(prodValue(db(), id, 1, "RelFormProd_Preco"), 0);
 }
 
+TEST_F(Prices, EditsGoThroughTheDocumentsRules) {
+  const int id =
+      storeSolution(db(), {.id = 7, .cot = 5.0, .margem = 20.0},
+                    {{.id = 1, .custo = 100, .prop = 100.0}, {.id = 2, .custo = 300}}, {{.id = 1}});
+  run(db(), "update Form set Form_OtimizStatus = 1, Form_CliProdAtual = 'T' where Form_Id = ?", {id});
+  auto doc = abrir(id, m_silent, 5.0);
+  TNDataSet& rfp = doc->cdsRFP();
+  ASSERT_TRUE(rfp.Locate("PROD_ID", {1}));
+  rfp.Edit();
+  rfp.FieldByName("RELFORMPROD_CUSTO").setValue(200.0);
+  EXPECT_EQ(rfp.FieldByName("RELFORMPROD_PRECO").AsFloat(), 250); // repriced at once
+  rfp.Post();
+  // The detail row is written at once; the solution row waits for its save.
+  EXPECT_EQ(prodValue(db(), id, 1, "RelFormProd_Custo"), 200);
+  EXPECT_EQ(prodValue(db(), id, 1, "RelFormProd_Preco"), 250);
+  EXPECT_EQ(doc->status(), 0);
+  EXPECT_EQ(formValue(db(), id, "Form_OtimizStatus").toInt(), 1);
+  doc->Salvar();
+  EXPECT_EQ(formValue(db(), id, "Form_OtimizStatus").toInt(), 0);
+  EXPECT_EQ(formValue(db(), id, "Form_CliProdAtual").toString().trimmed(), "F");
+
+  ASSERT_TRUE(rfp.Locate("PROD_ID", {2}));
+  rfp.Edit();
+  rfp.FieldByName("RELFORMPROD_MIN").setValue(5.0);
+  EXPECT_EQ(rfp.FieldByName("RELFORMPROD_RESTR").AsString(), "T");
+  rfp.Post();
+
+  TNDataSet& rfn = doc->sdRFN();
+  rfn.First();
+  rfn.Edit();
+  rfn.FieldByName("RELFORMNUTR_MIN").setValue(3.0);
+  rfn.FieldByName("RELFORMNUTR_MAX").setValue(2.0);
+  try {
+    rfn.Post();
+    FAIL() << "accepted";
+  } catch (const EUserException& e) {
+    EXPECT_EQ(e.message(),
+              QStringLiteral("Valor da restrição minima não pode ser superior a restrição máxima."));
+  }
+  EXPECT_EQ(rfn.State(), TNDataSetState::Edit);
+  rfn.FieldByName("RELFORMNUTR_MAX").setValue(QVariant());
+  rfn.Post();
+  EXPECT_EQ(nutrValue(db(), id, 1, "RelFormNutr_Min"), 3);
+  EXPECT_EQ(
+      scalar(db(), "select RelFormNutr_Restr from RelFormNutr where Form_Id = ?", {id}).toString().trimmed(),
+      "T");
+}
+
 } // namespace
