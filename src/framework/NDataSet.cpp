@@ -124,7 +124,10 @@ void TNDataSet::Close() {
   if (m_store.use_count() > 1) {
     auto fresh = std::make_shared<TNRowStore>();
     fresh->defs = m_store->defs;
-    fresh->provider = m_store->provider;
+    fresh->provider = ownProvider();
+    // Rows left to the clones no longer belong to a statement that could write them.
+    if (ownProvider() && m_store->provider == ownProvider())
+      m_store->provider = nullptr;
     attachStore(std::move(fresh));
   } else {
     m_store->rows.clear();

@@ -186,6 +186,8 @@ signals:
 protected:
   // Fills the store with rows (and defines data fields) when opening.
   virtual void doOpen() {}
+  // The provider this dataset owns (none for a plain in-memory dataset or a clone).
+  virtual TNProvider* ownProvider() const { return nullptr; }
   std::shared_ptr<TNRowStore> store() const { return m_store; }
   void syncFieldsToDefs();
   void calcRow(QVector<QVariant>& values);

@@ -25,6 +25,7 @@ public:
 
 protected:
   void doOpen() override;
+  TNProvider* ownProvider() const override { return m_provider.get(); }
 
 private:
   void defineFields(const class QSqlRecord& rec, QVector<int>& columnOf);

@@ -212,6 +212,30 @@ TEST_F(DbDataSet, HandlerChecksReachTheReconcileHandler) {
   EXPECT_EQ(ds.ChangeCount(), 2);
 }
 
+TEST_F(DbDataSet, ClonesComeAndGo) {
+  TNSimpleDataSet ds(m_db.db());
+  openGroups(ds);
+  {
+    TNDataSet clone;
+    clone.CloneCursor(ds);
+    clone.Last();
+    clone.Edit();
+    clone.FieldByName("GRPPROD_NOME").setValue("Pelo clone");
+    clone.Post();
+    clone.Close();
+  }
+  EXPECT_EQ(ds.ChangeCount(), 1);
+  EXPECT_EQ(ds.ApplyUpdates(), 0);
+  EXPECT_EQ(scalar("select GrpProd_Nome from GrpProd where GrpProd_Id = 3").toString(), "Pelo clone");
+  TNDataSet clone;
+  clone.CloneCursor(ds);
+  ds.Close();
+  EXPECT_EQ(clone.RecordCount(), 3); // keeps the rows, but can no longer write them
+  EXPECT_THROW(clone.ApplyUpdates(), EDatabaseError);
+  ds.Open();
+  EXPECT_EQ(ds.ApplyUpdates(), 0);
+}
+
 TEST_F(DbDataSet, WritesJoinAnOpenTransaction) {
   TNSimpleDataSet ds(m_db.db());
   openGroups(ds);
