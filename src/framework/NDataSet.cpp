@@ -16,13 +16,18 @@ QStringList SplitNames(const QString& names) {
 }
 
 void TNRowStore::logChange(const std::shared_ptr<TNRow>& row) {
-  if (std::find(log.begin(), log.end(), row) == log.end())
-    log.push_back(row);
+  if (row->logged)
+    return;
+  log.push_back(row);
+  row->logged = true;
 }
 
-void TNRowStore::forget(const TNRow* row) {
+void TNRowStore::forget(TNRow* row) {
+  if (!row->logged)
+    return;
   log.erase(std::remove_if(log.begin(), log.end(), [row](const auto& r) { return r.get() == row; }),
             log.end());
+  row->logged = false;
 }
 
 QVariant TNRecord::value(const QString& field) const {
@@ -39,8 +44,13 @@ void TNDataSet::attachStore(std::shared_ptr<TNRowStore> s) {
   if (m_storeConn)
     disconnect(m_storeConn);
   m_store = std::move(s);
-  m_storeConn = connect(m_store.get(), &TNRowStore::changed, this, [this] {
-    if (Active())
+  m_storeConn = connect(m_store.get(), &TNRowStore::changed, this, [this](bool structural) {
+    if (!Active())
+      return;
+    // Changed values keep the rows where they are unless an order or a filter looks at them.
+    if (!structural && !ordersOrFilters())
+      emitLayout();
+    else
       rebuildView(currentRow());
   });
 }
@@ -169,6 +179,10 @@ void TNDataSet::RefreshCalcFields() {
 }
 
 // ---- view: filter and order
+
+bool TNDataSet::ordersOrFilters() const {
+  return (m_filtered && events.OnFilterRecord) || m_order || !m_indexFields.isEmpty();
+}
 
 bool TNDataSet::passes(const QVector<QVariant>& values) const {
   if (!m_filtered || !events.OnFilterRecord)

@@ -31,6 +31,7 @@ struct TNRow {
   QVector<QVariant> cur;
   QVector<QVariant> orig;
   TNUpdateStatus status = TNUpdateStatus::Unmodified;
+  bool logged = false; // in the change log
 };
 
 // The rows, their columns and the change log, shared by a dataset and its clones.
@@ -43,10 +44,11 @@ public:
   TNProvider* provider = nullptr;
 
   void logChange(const std::shared_ptr<TNRow>& row);
-  void forget(const TNRow* row);
-  void notify() { emit changed(); }
+  void forget(TNRow* row);
+  // structural: rows were added, removed or reverted; otherwise only values changed.
+  void notify(bool structural = true) { emit changed(structural); }
 signals:
-  void changed();
+  void changed(bool structural);
 };
 
 // Read access to one row's values during filtering, ordering and calculation.
@@ -197,6 +199,7 @@ private:
   void setState(TNDataSetState s);
   void rebuildView(const std::shared_ptr<TNRow>& keep);
   bool passes(const QVector<QVariant>& values) const;
+  bool ordersOrFilters() const;
   bool less(const TNRow& a, const TNRow& b) const;
   void scrollTo(int recNo);
   void afterScroll();

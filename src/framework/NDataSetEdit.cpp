@@ -131,9 +131,11 @@ void TNDataSet::Post() {
   m_buf.clear();
   m_modified = false;
   m_insertBefore.reset();
+  const bool inserted = m_state == TNDataSetState::Insert;
   m_state = TNDataSetState::Browse;
-  m_store->notify();
-  rebuildView(row);
+  m_store->notify(inserted);
+  if (inserted)
+    rebuildView(row);
   setState(TNDataSetState::Browse);
   if (events.AfterPost)
     events.AfterPost(*this);
