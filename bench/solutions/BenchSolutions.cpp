@@ -10,12 +10,15 @@
 #include "solutions/SolutionDocument.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -137,21 +140,29 @@ struct Soma {
   qv::OptimTimings t;
   double ponta = 0;
   int otimas = 0, inviaveis = 0, erros = 0;
+  std::vector<std::pair<bool, double>> resultado; // optimum found, Form_Custo
 };
 
-Soma rodar(QSqlDatabase db, qv::SolverBackend& backend, int total, const QString& temp) {
+Soma rodar(QSqlDatabase db, qv::SolverBackend& backend, int total, const QString& temp, int apenas) {
   qv::SilentPrompter prompter;
   qv::SolutionDocument doc(db, prompter);
   doc.setCotDolarConfig(5.2);
   doc.setDirTemp(temp);
   Soma s;
   for (int f = 1; f <= total; ++f) {
+    if (apenas > 0 && f != apenas) {
+      s.resultado.emplace_back(false, 0.0);
+      continue;
+    }
     QElapsedTimer e;
     e.start();
     try {
       doc.Abrir(f);
-      (doc.Otimizar(backend) ? s.otimas : s.inviaveis)++;
+      const bool ok = doc.Otimizar(backend);
+      (ok ? s.otimas : s.inviaveis)++;
+      s.resultado.emplace_back(ok, doc.sdForm().FieldByName("FORM_CUSTO").AsFloat());
     } catch (const std::exception& ex) {
+      s.resultado.emplace_back(false, -1.0);
       if (s.erros++ == 0)
         std::fprintf(stderr, "solução %d: %s\n", f, ex.what());
     }
@@ -172,6 +183,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   int total = 250;
   bool async = false;
+  QString manter; // keep the database and model files in this folder
+  int apenas = 0; // optimise only this solution (the others are still generated)
   QStringList backends{"mosek", "glpk"};
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
@@ -181,13 +194,21 @@ int main(int argc, char** argv) {
       backends = {args[++i]};
     else if (args[i] == "--async-writes")
       async = true;
+    else if (args[i] == "--keep" && i + 1 < args.size())
+      manter = args[++i];
+    else if (args[i] == "--only" && i + 1 < args.size())
+      apenas = args[++i].toInt();
     else {
-      std::fprintf(stderr, "uso: bench_solutions [--solutions N] [--backend mosek|glpk] [--async-writes]\n");
+      std::fprintf(stderr, "uso: bench_solutions [--solutions N] [--backend mosek|glpk] [--async-writes] "
+                           "[--keep PASTA] [--only ID]\n");
       return 2;
     }
   }
-  QTemporaryDir dir;
-  const QString path = dir.path() + "/bench.fdb";
+  QTemporaryDir tmp;
+  const QString pasta = manter.isEmpty() ? tmp.path() : manter;
+  QDir().mkpath(pasta);
+  QFile::remove(pasta + "/bench.fdb");
+  const QString path = pasta + "/bench.fdb";
   QElapsedTimer e;
   e.start();
   try {
@@ -219,13 +240,14 @@ int main(int argc, char** argv) {
   db.commit();
   std::printf("%d soluções geradas (%d matérias-primas, %d nutrientes cada) em %.1f s\n", total, kProdForm,
               kNutr, static_cast<double>(e.elapsed()) / 1000.0);
+  std::vector<std::vector<std::pair<bool, double>>> resultados;
   for (const QString& nome : backends) {
     auto backend = qv::makeBackend(nome);
     if (!backend) {
       std::fprintf(stderr, "otimizador desconhecido: %s\n", qPrintable(nome));
       return 2;
     }
-    const Soma s = rodar(db, *backend, total, dir.path() + "/temp/");
+    const Soma s = rodar(db, *backend, total, pasta + "/temp-" + nome + "/", apenas);
     const double n = total;
     std::printf("\n%s: %d ótimas, %d inviáveis, %d com erro\n", backend->name().c_str(), s.otimas,
                 s.inviaveis, s.erros);
@@ -236,6 +258,21 @@ int main(int argc, char** argv) {
     std::printf("  arquivos       %8.3f ms\n", s.t.arquivos / n);
     std::printf("  gravação       %8.3f ms\n", s.t.gravacao / n);
     std::printf("  ponta a ponta / solver = %.2f\n", s.t.solver > 0 ? s.ponta / s.t.solver : 0.0);
+    resultados.push_back(s.resultado);
+  }
+  if (resultados.size() == 2) {
+    int diferentes = 0;
+    for (int f = 0; f < total; ++f) {
+      const auto& a = resultados[0][static_cast<std::size_t>(f)];
+      const auto& b = resultados[1][static_cast<std::size_t>(f)];
+      if (a.first != b.first ||
+          (a.first && std::fabs(a.second - b.second) > 1e-6 * std::max(1.0, std::fabs(a.second)))) {
+        if (++diferentes <= 5)
+          std::printf("  solução %d: %s %.4f / %s %.4f\n", f + 1, a.first ? "ótima" : "sem ótimo", a.second,
+                      b.first ? "ótima" : "sem ótimo", b.second);
+      }
+    }
+    std::printf("\nresultados diferentes entre os otimizadores: %d de %d\n", diferentes, total);
   }
   return 0;
 }
