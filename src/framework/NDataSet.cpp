@@ -48,10 +48,14 @@ void TNDataSet::attachStore(std::shared_ptr<TNRowStore> s) {
     if (!Active())
       return;
     // Changed values keep the rows where they are unless an order or a filter looks at them.
-    if (!structural && !ordersOrFilters())
+    if (!structural && !ordersOrFilters()) {
       emitLayout();
-    else
+    } else if (m_store->appended && !ordersOrFilters()) {
+      m_view.push_back(m_store->appended);
+      emitLayout();
+    } else {
       rebuildView(currentRow());
+    }
   });
 }
 

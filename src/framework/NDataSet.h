@@ -47,6 +47,8 @@ public:
   void forget(TNRow* row);
   // structural: rows were added, removed or reverted; otherwise only values changed.
   void notify(bool structural = true) { emit changed(structural); }
+  // The row a post just appended at the end, while its notification runs.
+  std::shared_ptr<TNRow> appended;
 signals:
   void changed(bool structural);
 };

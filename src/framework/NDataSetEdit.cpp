@@ -117,6 +117,8 @@ void TNDataSet::Post() {
     row->status = TNUpdateStatus::Inserted;
     auto& rows = m_store->rows;
     const auto at = m_insertAppend ? rows.end() : std::find(rows.begin(), rows.end(), m_insertBefore);
+    if (at == rows.end())
+      m_store->appended = row;
     rows.insert(at, row);
     m_store->logChange(row);
   } else {
@@ -133,8 +135,12 @@ void TNDataSet::Post() {
   m_insertBefore.reset();
   const bool inserted = m_state == TNDataSetState::Insert;
   m_state = TNDataSetState::Browse;
+  const bool atEnd = m_store->appended != nullptr;
   m_store->notify(inserted);
-  if (inserted)
+  m_store->appended.reset();
+  if (atEnd && !ordersOrFilters())
+    m_cur = RecordCount() - 1; // the notification already put the row at the end of the view
+  else if (inserted)
     rebuildView(row);
   setState(TNDataSetState::Browse);
   if (events.AfterPost)

@@ -203,8 +203,16 @@ TEST_F(MemoryDataSet, ClonesShareRows) {
   EXPECT_EQ(m_ds.RecordCount(), 2);
   EXPECT_EQ(clone.RecordCount(), 1);
   EXPECT_EQ(clone.FieldByName("ID").Value().toInt(), 2);
-  m_ds.Close(); // the clone keeps its rows
-  EXPECT_EQ(clone.RecordCount(), 1);
+  TNDataSet plain;
+  plain.CloneCursor(m_ds);
+  add(8, "h", 40); // appended: the unfiltered clone gets it at its end
+  EXPECT_EQ(plain.RecordCount(), 3);
+  plain.Last();
+  EXPECT_EQ(plain.FieldByName("ID").Value().toInt(), 8);
+  EXPECT_EQ(clone.RecordCount(), 2);
+  EXPECT_EQ(m_ds.FieldByName("ID").Value().toInt(), 8); // the cursor is on the new row
+  m_ds.Close();                                         // the clone keeps its rows
+  EXPECT_EQ(clone.RecordCount(), 2);
 }
 
 TEST_F(MemoryDataSet, CalcFieldsAndFrozenDisplays) {
