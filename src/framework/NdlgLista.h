@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/NdlgBaseLista.h"
+
+#include <QSqlDatabase>
+
+class QToolButton;
+
+namespace qv {
+
+class TNdlgLista;
+// A list button's own handling; set Applied when it did the work itself.
+using TdlgListaButtonEvent = std::function<void(TNdlgLista& dlgLista, TNDataSet& DataSet, bool& Applied)>;
+
+// The list window with Incluir, Editar and Excluir through the rows' record form; after
+// each it reopens the rows and stays on the record concerned, keeping filter and order.
+class TNdlgLista : public TNdlgBaseLista {
+  Q_OBJECT
+public:
+  explicit TNdlgLista(QWidget* parent = nullptr);
+
+  QPushButton* btnInc;
+  QPushButton* btnEdt;
+  QPushButton* btnExc;
+  TdlgListaButtonEvent evtBtnInc, evtBtnEdt, evtBtnExc;
+
+  // Fills the window for one showing; the caller shows it.
+  void Preparar(QSqlDatabase db, const QString& caption, const QString& sql, const TNdlgFichaClass* ficha,
+                TNDBDic* dic, const QString& keyFieldNames, const QList<TNdlgListaBtnDet>& botoes = {});
+  // The full list: prepared, opened, shown modally, closed.
+  static void exbModal(QSqlDatabase db, const QString& caption, const QString& sql,
+                       const TNdlgFichaClass* ficha, TNDBDic* dic, const QString& keyFieldNames,
+                       const TdlgListaButtonEvent& inc = {}, const TdlgListaButtonEvent& edt = {},
+                       const TdlgListaButtonEvent& exc = {}, const QList<TNdlgListaBtnDet>& botoes = {});
+
+  void SetFicha(const TNdlgFichaClass* ficha);
+  void AtualizarBotoes() override;
+
+  void Incluir();
+  void Editar();
+  void Excluir();
+
+  // The hidden spreadsheet button: shown after Ctrl+Alt+F7 and the access code. The code
+  // is kept only as its SHA-256 (hex); the program may replace it from its settings.
+  QToolButton* spdExpExcel;
+  static void setChavePlanilha(const QByteArray& sha256Hex);
+  static bool CodigoPlanilhaConfere(const QString& codigo);
+  // The export the button runs (set by the spreadsheet export); without it the button stays hidden.
+  static std::function<void(TNdlgLista&)> ExportarPlanilha;
+  void PedirCodigoPlanilha();
+
+private:
+  void executar(TDBFormAction acao, const TdlgListaButtonEvent& evento);
+  QVariant chaveAtual() const;
+
+  const TNdlgFichaClass* m_ficha = nullptr;
+};
+
+} // namespace qv

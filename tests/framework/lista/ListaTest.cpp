@@ -1,0 +1,223 @@
+#include "DbFixture.h"
+#include "TfchCliLista.h"
+
+#include "data/ScriptedPrompter.h"
+#include "framework/NdlgLista.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+// Acts on the next modal dialog as soon as it shows.
+void quandoModal(std::function<void(QDialog*)> fn) {
+  auto* t = new QTimer;
+  t->setInterval(5);
+  QObject::connect(t, &QTimer::timeout, [t, fn] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible())
+      return;
+    t->stop();
+    t->deleteLater();
+    try {
+      fn(d);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+      d->reject();
+    }
+  });
+  t->start();
+}
+
+void digitar(TNDBEdit* e, const QString& text) {
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, text);
+  emit e->editingFinished();
+}
+
+const char* const kSql =
+    "select Cli_Id, Cli_Nome, "
+    "cast(case when Cli_Id = 102 then '2024-09-11' else '2023-01-05' end as date) as Cli_Data, "
+    "case when Cli_Id = 103 then 12345 else 7 end as Cli_Num "
+    "from Cli order by Cli_Nome";
+
+class Lista : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TfchCliLista::conexao = m_db.db();
+    SetPrompterFichas(&m_prompter);
+    // Keys far from the sequence's, which gives the new rows theirs.
+    for (const char* sql :
+         {"insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (101, 'Fazenda Boa Esperança', 'A')",
+          "insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (102, 'Sítio Aurora', 'B')",
+          "insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (103, 'Cooperativa Norte', 'C')",
+          "insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (104, 'Agro Leste', 'D')"}) {
+      QSqlQuery q(m_db.db());
+      ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    }
+    m_lista.Preparar(m_db.db(), "Cadastro de Clientes", kSql, &m_cls, nullptr, "Cli_Id");
+  }
+  void TearDown() override {
+    SetPrompterFichas(nullptr);
+    EXPECT_EQ(m_prompter.pendingAnswers(), 0);
+  }
+  QStringList nomes() const {
+    QStringList out;
+    for (int r = 0; r < m_lista.cdsMestre->RecordCount(); ++r)
+      out << m_lista.cdsMestre->textAt(r, m_lista.cdsMestre->fieldIndex("CLI_NOME"), true);
+    return out;
+  }
+  QString atual() const { return m_lista.cdsMestre->FieldByName("CLI_NOME").AsString(); }
+  void filtrar(const QString& text) {
+    m_lista.edtFiltro->setText(text);
+    m_lista.AplicarFiltro();
+  }
+
+  test::FreshDatabase m_db;
+  ScriptedPrompter m_prompter;
+  TfchCliListaClass m_cls;
+  TNdlgLista m_lista;
+};
+
+} // namespace
+
+TEST_F(Lista, FilterIgnoresAccentsCaseAndPunctuationAndReadsDatesAsShown) {
+  const struct {
+    const char* typed;
+    QStringList shown;
+  } cases[] = {
+      {"esperanca", {"Fazenda Boa Esperança"}},
+      {"ESPERANÇA", {"Fazenda Boa Esperança"}},
+      {"12.345", {"Cooperativa Norte"}},
+      {"11/09", {"Sítio Aurora"}},
+      {"sitio", {"Sítio Aurora"}},
+      {"-", {}},
+      {"", {"Agro Leste", "Cooperativa Norte", "Fazenda Boa Esperança", "Sítio Aurora"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    filtrar(QString::fromUtf8(c.typed));
+    EXPECT_EQ(nomes(), c.shown);
+  }
+}
+
+TEST_F(Lista, FilterAppliesHalfASecondAfterTheLastKeyAndTypingInTheGridGoesToIt) {
+  EXPECT_FALSE(m_lista.timerFiltro->isActive());
+  m_lista.show();
+  m_lista.grdMestre->setFocus();
+  QTest::keyClicks(m_lista.grdMestre, "auro");
+  EXPECT_EQ(m_lista.edtFiltro->text(), "auro");
+  EXPECT_TRUE(m_lista.timerFiltro->isActive());
+  EXPECT_EQ(m_lista.timerFiltro->interval(), 500);
+  EXPECT_EQ(m_lista.cdsMestre->RecordCount(), 4);
+  QTRY_COMPARE_WITH_TIMEOUT(m_lista.cdsMestre->RecordCount(), 1, 5000);
+  EXPECT_EQ(atual(), "Sítio Aurora");
+}
+
+TEST_F(Lista, CounterAndButtonsFollowTheRows) {
+  EXPECT_EQ(m_lista.lblRecs->text(), "00001 / 00004");
+  m_lista.cdsMestre->Last();
+  EXPECT_EQ(m_lista.lblRecs->text(), "00004 / 00004");
+  EXPECT_TRUE(m_lista.btnInc->isEnabled());
+  EXPECT_TRUE(m_lista.btnEdt->isEnabled());
+  filtrar("nada assim");
+  EXPECT_EQ(m_lista.lblRecs->text(), "00000 / 00000");
+  EXPECT_TRUE(m_lista.btnInc->isEnabled());
+  EXPECT_FALSE(m_lista.btnEdt->isEnabled());
+  EXPECT_FALSE(m_lista.btnExc->isEnabled());
+}
+
+TEST_F(Lista, EditKeepsFilterOrderAndRow) {
+  // Sorted by name descending through two title clicks, filtered to three rows (no \"e\" in Sítio Aurora).
+  const int col = m_lista.model->columnOfField("CLI_NOME");
+  m_lista.grdMestre->horizontalHeader()->sectionClicked(col);
+  m_lista.grdMestre->horizontalHeader()->sectionClicked(col);
+  filtrar("e");
+  ASSERT_TRUE(m_lista.cdsMestre->Locate("CLI_ID", {103}));
+  quandoModal([](QDialog* d) {
+    auto* f = static_cast<TfchCliLista*>(d);
+    digitar(f->edtNome, "Cooperativa Norte Sul");
+    f->btnOk->click();
+  });
+  m_lista.btnEdt->click();
+  EXPECT_EQ(atual(), "Cooperativa Norte Sul");
+  EXPECT_EQ(m_lista.edtFiltro->text(), "e");
+  EXPECT_TRUE(m_lista.cdsMestre->Filtered());
+  EXPECT_EQ(nomes(), QStringList({"Fazenda Boa Esperança", "Cooperativa Norte Sul", "Agro Leste"}));
+}
+
+TEST_F(Lista, IncludeLandsOnTheNewRowAndCancelLeavesTheListAsItWas) {
+  quandoModal([](QDialog* d) {
+    auto* f = static_cast<TfchCliLista*>(d);
+    digitar(f->edtNome, "Granja Oeste");
+    f->btnOk->click();
+  });
+  m_lista.btnInc->click();
+  EXPECT_EQ(atual(), "Granja Oeste");
+  EXPECT_EQ(m_lista.cdsMestre->RecordCount(), 5);
+
+  m_lista.cdsMestre->First();
+  quandoModal([](QDialog* d) { static_cast<TfchCliLista*>(d)->btnCcl->click(); });
+  m_lista.btnEdt->click();
+  EXPECT_EQ(atual(), "Agro Leste");
+}
+
+TEST_F(Lista, DeleteRemovesTheRowAndStaysOnANeighbour) {
+  ASSERT_TRUE(m_lista.cdsMestre->Locate("CLI_ID", {103}));
+  m_prompter.push(true);
+  m_lista.btnExc->click();
+  EXPECT_EQ(nomes(), QStringList({"Agro Leste", "Fazenda Boa Esperança", "Sítio Aurora"}));
+  EXPECT_EQ(atual(), "Fazenda Boa Esperança");
+  QSqlQuery q(m_db.db());
+  ASSERT_TRUE(q.exec("select count(*) from Cli where Cli_Id = 103") && q.next());
+  EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+TEST_F(Lista, WindowWidthFollowsTheColumnsWithinLimits) {
+  m_lista.RedimWindow();
+  EXPECT_GE(m_lista.width(), 350);
+  for (int c = 0; c < m_lista.model->columnCount(); ++c)
+    m_lista.grdMestre->setColumnWidth(c, 20);
+  m_lista.RedimWindow();
+  EXPECT_EQ(m_lista.width(), 350);
+  m_lista.grdMestre->setColumnWidth(0, 100000);
+  m_lista.RedimWindow();
+  EXPECT_LE(m_lista.width(), 100000);
+  EXPECT_LT(m_lista.width(), 100170);
+}
+
+TEST_F(Lista, SpreadsheetButtonAppearsOnlyForTheAccessCodeWhenAnExportExists) {
+  const struct {
+    const char* typed;
+    bool exportSet;
+    bool visible;
+  } cases[] = {
+      {"Ku7,5-3", true, true}, {"ku7,5-3", true, false}, {"", true, false}, {"Ku7,5-3", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TNdlgLista lista;
+    TNdlgLista::ExportarPlanilha = c.exportSet ? [](TNdlgLista&) {} : std::function<void(TNdlgLista&)>();
+    m_prompter.push(QString::fromLatin1(c.typed));
+    lista.PedirCodigoPlanilha();
+    EXPECT_EQ(lista.spdExpExcel->isVisibleTo(&lista), c.visible);
+  }
+  TNdlgLista::ExportarPlanilha = nullptr;
+  // A cancelled input changes nothing.
+  m_prompter.push(QVariant());
+  m_lista.PedirCodigoPlanilha();
+  EXPECT_FALSE(m_lista.spdExpExcel->isVisibleTo(&m_lista));
+}
