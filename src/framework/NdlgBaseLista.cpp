@@ -137,11 +137,15 @@ TNdlgBaseLista::TNdlgBaseLista(QWidget* parent) : QDialog(parent) {
     AtualizarBotoes();
   });
   connect(cdsMestre, &TNDataSet::stateChanged, this, &TNdlgBaseLista::AtualizarBotoes);
+  connect(model, &QAbstractItemModel::modelReset, this, &TNdlgBaseLista::ajustarColunas);
 }
 
 TNdlgBaseLista::~TNdlgBaseLista() {
-  // The events point at this window; the dataset must not call them while it goes.
+  // The events and the model's signals point at this window; the dataset goes first among
+  // the children and must not call back into it.
   cdsMestre->events = {};
+  disconnect(model, nullptr, this, nullptr);
+  disconnect(cdsMestre, nullptr, this, nullptr);
 }
 
 void TNdlgBaseLista::Abrir() {
@@ -150,12 +154,34 @@ void TNdlgBaseLista::Abrir() {
 }
 
 void TNdlgBaseLista::cdsMestreAfterOpen() {
-  if (Dic)
+  if (Dic) {
     AplicarDicionario(*cdsMestre, *Dic);
+    // Captions and hidden columns changed after the views last read the fields.
+    emit cdsMestre->layoutChanged();
+  }
   MontarBusca();
-  AjustarLarguras(*grdMestre, *model);
+  ajustarColunas();
   if (cdsMestreReopenFilter)
     cdsMestre->setFiltered(true);
+}
+
+// Widths from the fields whenever the set of columns changes (the model resets after the
+// dataset opens, so this runs from its reset too); a column is never narrower than its title.
+void TNdlgBaseLista::ajustarColunas() {
+  QStringList colunas;
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (const TNField* f = model->fieldOfColumn(c))
+      colunas << f->FieldName();
+  if (colunas == m_colunas)
+    return;
+  m_colunas = colunas;
+  AjustarLarguras(*grdMestre, *model);
+  QHeaderView* titulos = grdMestre->horizontalHeader();
+  for (int c = 0; c < model->columnCount(); ++c)
+    grdMestre->setColumnWidth(c, std::max(grdMestre->columnWidth(c), titulos->sectionSizeHint(c)));
+  // The dictionary may hide columns only after the first reset: size the window again.
+  if (!isVisible())
+    RedimWindow();
 }
 
 void TNdlgBaseLista::cdsMestreAfterClose() {

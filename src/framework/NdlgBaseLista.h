@@ -82,12 +82,13 @@ private:
   QString textoBusca(int field, const TNRecord& rec) const;
   void ordenarPorColuna(int column);
   void sincronizarGrade();
+  void ajustarColunas();
 
   QVBoxLayout* m_btnLayout;
   QList<QPair<QPushButton*, TNdlgListaProcDet>> m_btnDet;
   QList<int> m_buscaDatas;
   QList<int> m_buscaOutros;
-  bool m_filtroLigado = false;
+  QStringList m_colunas;
 };
 
 } // namespace qv
