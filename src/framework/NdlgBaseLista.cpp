@@ -297,12 +297,19 @@ void TNdlgBaseLista::CriarBotoesDet(const QList<TNdlgListaBtnDet>& botoes) {
     connect(btn, &QPushButton::clicked, this, [this, proc = d.proc] {
       if (!proc)
         return;
-      const TNBookmark atual = cdsMestre->GetBookmark();
+      // The rows are read again, so the row is found again by its key (or its position).
+      const QStringList nomes = FKeyFieldNames.split(';', Qt::SkipEmptyParts);
+      QVariantList chave;
+      for (const QString& n : nomes)
+        if (!cdsMestre->IsEmpty())
+          chave << cdsMestre->FieldByName(n.trimmed()).Value();
+      const int linha = cdsMestre->RecNo();
       proc(*cdsMestre);
       cdsMestre->Close();
       cdsMestre->Open();
-      if (cdsMestre->BookmarkValid(atual))
-        cdsMestre->GotoBookmark(atual);
+      if (chave.isEmpty() || !cdsMestre->Locate(nomes.join(';'), chave))
+        if (!cdsMestre->IsEmpty() && linha >= 0)
+          cdsMestre->MoveTo(std::min(linha, cdsMestre->RecordCount() - 1));
     });
   }
   AtualizarBotoes();

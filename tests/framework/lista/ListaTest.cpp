@@ -221,3 +221,37 @@ TEST_F(Lista, SpreadsheetButtonAppearsOnlyForTheAccessCodeWhenAnExportExists) {
   m_lista.PedirCodigoPlanilha();
   EXPECT_FALSE(m_lista.spdExpExcel->isVisibleTo(&m_lista));
 }
+
+TEST(ListaDetalhes, DetailButtonsRunTheirProcedureAndReopenOnTheSameRow) {
+  test::FreshDatabase db;
+  QSqlQuery q(db.db());
+  ASSERT_TRUE(q.exec("insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (101, 'Ana', 'A')"));
+  ASSERT_TRUE(q.exec("insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (102, 'Bia', 'B')"));
+  int seen = 0;
+  QSqlDatabase conn = db.db();
+  TNdlgLista lista;
+  lista.Preparar(conn, "Cadastro de Clientes", "select Cli_Id, Cli_Nome, Cli_RS from Cli order by Cli_Nome",
+                 nullptr, nullptr, "Cli_Id",
+                 {{"Renomear",
+                   [&](TNDataSet& ds) {
+                     seen = ds.FieldByName("CLI_ID").AsInteger();
+                     QSqlQuery u(conn);
+                     u.exec("update Cli set Cli_RS = 'B2' where Cli_Id = 102");
+                   },
+                   {}},
+                  {{}, {}, {}}});
+  const QList<QPushButton*> botoes = lista.botoesDet();
+  ASSERT_EQ(botoes.size(), 2);
+  EXPECT_EQ(botoes[0]->text(), "Renomear");
+  EXPECT_EQ(botoes[1]->text(), "Detalhes");
+  EXPECT_TRUE(botoes[0]->isEnabled());
+  // Detail buttons alone show the button column; there is no record form to include with.
+  EXPECT_TRUE(lista.pnlDBBtn->isVisibleTo(&lista));
+  ASSERT_TRUE(lista.cdsMestre->Locate("CLI_ID", {102}));
+  botoes[0]->click();
+  EXPECT_EQ(seen, 102);
+  EXPECT_EQ(lista.cdsMestre->FieldByName("CLI_ID").AsInteger(), 102);
+  EXPECT_EQ(lista.cdsMestre->FieldByName("CLI_RS").AsString(), "B2");
+  botoes[1]->click(); // no procedure: nothing happens
+  EXPECT_EQ(lista.cdsMestre->FieldByName("CLI_ID").AsInteger(), 102);
+}
