@@ -1,0 +1,92 @@
+#pragma once
+
+#include "framework/NDataSource.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
+
+class QTableView;
+class QToolButton;
+
+namespace qv {
+
+class TNDataSetModel;
+class TNDBLookupComboBox;
+
+// The drop-down of a lookup box: the choices in a read-only grid under a bar with
+// "&Limpar" and "&Ok".
+class TNDBGridPopup : public QFrame {
+  Q_OBJECT
+public:
+  explicit TNDBGridPopup(TNDBLookupComboBox& box);
+  QTableView* grid() const { return m_grid; }
+  void setDataSet(TNDataSet* ds);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  TNDBLookupComboBox& m_box;
+  QTableView* m_grid;
+  QPointer<TNDataSetModel> m_model;
+};
+
+// Edits a key column through a list of choices: typing completes the text of the first
+// choice that starts with what was typed (in any case); text that matches none keeps
+// what was typed and leaves the key NULL. Bound to a record it writes the key and text
+// columns when the record gathers its changes; unbound it holds KeyValue and TextValue.
+class TNDBLookupComboBox : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit TNDBLookupComboBox(QWidget* parent = nullptr);
+
+  void setDataSource(TNDataSource* src, const QString& keyField, const QString& textField = {});
+  void setGridDataSet(TNDataSet* ds, const QString& gridKeyField, const QString& gridTextField);
+
+  QVariant KeyValue() const;
+  QString TextValue() const;
+  void setKeyValue(const QVariant& key);
+
+  // The choice being made while the box has the focus.
+  QVariant ChoiceKey() const { return m_choiceKey; }
+  bool choosing() const { return m_choosing; }
+
+  void AbrirLista();
+  void FecharLista(bool take, bool clear = false);
+  TNDBGridPopup* popup() const { return m_popup; }
+  QToolButton* spdBtn() const { return m_btn; }
+
+  // Writes a pending choice into the record (bound) or into KeyValue (unbound).
+  void UpdateData();
+
+signals:
+  void changed();
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+private:
+  void digitado(const QString& text);
+  void escolher(const QVariant& key, const QString& text);
+  void mostrar();
+  TNField* campo(const QString& name) const;
+  int colunaTexto() const;
+
+  QPointer<TNDataSource> m_src;
+  QString m_keyField, m_textField;
+  QPointer<TNDataSet> m_grid;
+  QString m_gridKey, m_gridText;
+  QVariant m_key;
+  QString m_text;
+  QVariant m_choiceKey;
+  QString m_choiceText;
+  bool m_choosing = false;
+  bool m_showing = false;
+  QToolButton* m_btn;
+  TNDBGridPopup* m_popup;
+};
+
+} // namespace qv
