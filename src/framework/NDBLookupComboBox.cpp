@@ -40,6 +40,7 @@ TNDBGridPopup::TNDBGridPopup(TNDBLookupComboBox& box) : QFrame(&box, Qt::Popup),
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->verticalHeader()->hide();
+  m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
   m_grid->installEventFilter(this);
   connect(m_grid, &QTableView::doubleClicked, this, [this] { m_box.FecharLista(true); });
   auto* bar = new QHBoxLayout;
