@@ -1,5 +1,7 @@
 #include "engine/gusek/SolverGusek.h"
 
+#include "engine/gusek/BigMTightener.h"
+
 #include <glpk.h>
 
 #include <algorithm>
@@ -21,9 +23,8 @@ struct ProbDeleter {
 };
 using ProbPtr = std::unique_ptr<glp_prob, ProbDeleter>;
 
-// The big-M rows of the blends (coefficients of 1e8) let a binary sit at 1e-6 inside
-// GLPK's default integrality tolerance while its group is in use; 1e-9 makes the search
-// branch on it.
+// A binary of a big-M row may sit at a fraction inside GLPK's default integrality
+// tolerance while its material or group is in use; 1e-9 makes the search branch on it.
 constexpr double kTolInt = 1e-9;
 // How far the objective may move when the integers are fixed and the LP is solved again.
 constexpr double kTolObj = 1e-7;
@@ -126,10 +127,13 @@ ProbPtr BuildProblem(const TRestr& restr, const TVarList& vars) {
   glp_set_obj_dir(p.get(), GLP_MIN);
   for (int j = 0; j < vars.Count(); ++j)
     SetColumn(p.get(), j + 1, vars[j]);
-  // Unscaled, the 1e8 group rows leave GLPK's simplex badly conditioned (it has been
-  // seen to cycle on them); glpsol scales the same way by default.
-  glp_scale_prob(p.get(), GLP_SF_AUTO);
   return p;
+}
+
+// Unscaled, the 1e8 group rows leave GLPK's simplex badly conditioned (it has been
+// seen to cycle on them); glpsol scales the same way by default.
+void Scale(glp_prob* p) {
+  glp_scale_prob(p, GLP_SF_AUTO);
 }
 
 int RunSimplex(glp_prob* p) {
@@ -139,18 +143,17 @@ int RunSimplex(glp_prob* p) {
   return glp_simplex(p, &smcp);
 }
 
-// Without its presolver GLPK's branch-and-bound works on the raw 1e8 group rows and
-// prunes true optima (or proves feasible blends infeasible); the presolver tightens
-// those coefficients first.
-int RunIntopt(glp_prob* p) {
+// Without the presolver the search starts from the optimal basis of the relaxation.
+int RunIntopt(glp_prob* p, bool presolve) {
   glp_iocp iocp;
   glp_init_iocp(&iocp);
   iocp.tol_int = kTolInt;
-  iocp.presolve = GLP_ON;
+  iocp.presolve = presolve ? GLP_ON : GLP_OFF;
   return glp_intopt(p, &iocp);
 }
 
 bool SolveLp(glp_prob* p, int& status) {
+  Scale(p);
   if (RunSimplex(p) != 0)
     return false;
   status = glp_get_status(p);
@@ -160,8 +163,9 @@ bool SolveLp(glp_prob* p, int& status) {
 // Fixes every integer column at its rounded value and solves again, so the reported
 // solution satisfies the rows exactly and not only within the integer tolerance. With
 // every integer fixed the search is one LP, which the presolver rids of the fixed
-// columns and with them of the big-M coefficients. A re-solve that fails or moves the
-// objective means the optimum was not proven.
+// columns: without it GLPK has called such a scaled LP, optimal to its simplex, integer
+// infeasible. A re-solve that fails or moves the objective means the optimum was not
+// proven.
 bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
   const double mipObj = glp_mip_obj_val(p);
   for (int j = 0; j < vars.Count(); ++j) {
@@ -170,7 +174,7 @@ bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
     const double value = std::round(glp_mip_col_val(p, j + 1));
     glp_set_col_bnds(p, j + 1, GLP_FX, value, value);
   }
-  const int ret = RunIntopt(p);
+  const int ret = RunIntopt(p, true);
   if (ret != 0) {
     status = ret == GLP_ENOPFS ? GLP_NOFEAS : GLP_UNDEF;
     return false;
@@ -185,11 +189,20 @@ bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
   return true;
 }
 
+// Search and re-solve run on tightened big-M rows: with the integers fixed they allow
+// the same blends as the rows as built, which the simplex handles badly (it has been
+// seen to cycle on them even scaled). The rows as built come back for the activities.
+// GLPK's MIP presolver stays off for the search: on the optional-material rows it has
+// returned points that break a big-M row by 1e-4 and pruned true optima.
 bool SolveMip(glp_prob* p, const TVarList& vars, int& status) {
-  if (RunSimplex(p) != 0 || RunIntopt(p) != 0)
+  const BigMTightener tightener(p);
+  Scale(p);
+  if (RunSimplex(p) != 0 || RunIntopt(p, false) != 0)
     return false;
   status = glp_mip_status(p);
-  return status == GLP_OPT && FixIntegersAndResolve(p, vars, status);
+  const bool optimal = status == GLP_OPT && FixIntegersAndResolve(p, vars, status);
+  tightener.restore();
+  return optimal;
 }
 
 // Replaces a file by a new one rather than truncating it: ext4 flushes a truncated
@@ -214,8 +227,16 @@ void ReadMip(glp_prob* p, TRestr& restr, TVarList& vars, double& objVal) {
   objVal = glp_mip_obj_val(p);
   for (int j = 0; j < vars.Count(); ++j)
     vars[j].SetRes(glp_mip_col_val(p, j + 1));
-  for (int i = 0; i < restr.Count(); ++i)
-    restr.Res[static_cast<std::size_t>(i)] = glp_mip_row_val(p, i + 1);
+  // From the rows as built, not GLPK's activities of the tightened ones.
+  std::vector<int> ind(static_cast<std::size_t>(vars.Count()) + 1);
+  std::vector<double> val(ind.size());
+  for (int i = 0; i < restr.Count(); ++i) {
+    const int n = glp_get_mat_row(p, i + 1, ind.data(), val.data());
+    double sum = 0.0;
+    for (int k = 1; k <= n; ++k)
+      sum += val[static_cast<std::size_t>(k)] * glp_mip_col_val(p, ind[static_cast<std::size_t>(k)]);
+    restr.Res[static_cast<std::size_t>(i)] = sum;
+  }
 }
 
 } // namespace
