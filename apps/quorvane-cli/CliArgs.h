@@ -8,17 +8,17 @@
 struct CliArgs {
   QString command;
   QStringList arguments;
-  QString database;      // --db REF
-  QString backend;       // --backend mosek|glpk
-  bool json = false;     // --json
-  bool demo = false;     // --demo (init-db)
-  bool ifAbsent = false; // --if-absent (init-db)
-  QString form;          // --form ID (optimise)
-  QString client;        // --client NAME (optimise)
-  bool all = false;      // --all (optimise)
-  bool refresh = false;  // --refresh (optimise)
+  QString database;        // --db REF
+  QString backend;         // --backend mosek|glpk
+  bool json = false;       // --json
+  bool demo = false;       // --demo (init-db)
+  bool ifAbsent = false;   // --if-absent (init-db)
+  QString form;            // --form ID (optimise)
+  QString client;          // --client NAME (optimise)
+  bool all = false;        // --all (optimise)
+  bool refresh = false;    // --refresh (optimise)
   bool updateRate = false; // --update-rate (optimise)
-  QString error;         // a Portuguese message when the line cannot be understood
+  QString error;           // a Portuguese message when the line cannot be understood
 
   static CliArgs parse(const QStringList& argv);
 };

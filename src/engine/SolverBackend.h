@@ -9,10 +9,10 @@ class TVarList;
 
 // Outcome of one ResolverModelo call, common to both back-ends.
 struct SolveOutcome {
-  bool optimal = false;     // an optimum was proven and the model's results were written
-  double objective = 0.0;   // primal objective (GLPK: ObjVal); written only when the solver reached a verdict
+  bool optimal = false;   // an optimum was proven and the model's results were written
+  double objective = 0.0; // primal objective (GLPK: ObjVal); written only when the solver reached a verdict
   double dualObjective = 0.0;
-  int status = 0;           // the library's status (GLPK solution status, MOSEK optimise return code)
+  int status = 0; // the library's status (GLPK solution status, MOSEK optimise return code)
 };
 
 // One solver back-end: turns a filled model into the library's problem, solves it
