@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/ui/TNConfig.h"
+#include "framework/TNConfig.h"
 
 #include <QMainWindow>
 #include <QPointer>

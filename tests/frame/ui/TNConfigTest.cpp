@@ -1,4 +1,4 @@
-#include "frame/ui/TNConfig.h"
+#include "framework/TNConfig.h"
 
 #include <gtest/gtest.h>
 
