@@ -75,6 +75,8 @@ QVariant TNDataSetModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TNDataSetModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (role == Qt::FontRole && o == Qt::Horizontal)
+    return tituloEmOrdem(section);
   if (role != Qt::DisplayRole)
     return {};
   if (o == Qt::Vertical)
@@ -115,6 +117,21 @@ bool TNDataSetModel::setData(const QModelIndex& index, const QVariant& value, in
   } catch (const EAbort&) {
   }
   return false;
+}
+
+// The titles of the columns that make up the current order are bold.
+QVariant TNDataSetModel::tituloEmOrdem(int section) const {
+  const TNField* f = fieldOfColumn(section);
+  if (!f)
+    return {};
+  const QStringList ordem = m_ds->IndexFieldNames().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  for (const QString& nome : ordem)
+    if (nome.trimmed().compare(f->FieldName(), Qt::CaseInsensitive) == 0) {
+      QFont fonte;
+      fonte.setBold(true);
+      return fonte;
+    }
+  return {};
 }
 
 QString TextoDominio(const TNField& field, bool displayText) {

@@ -24,6 +24,7 @@ public:
   bool autoEdit() const { return m_autoEdit; }
   void setPostOnEdit(bool on) { m_postOnEdit = on; }
 
+  TNDataSet* dataSet() const { return m_ds; }
   TNField* fieldOfColumn(int column) const;
   int columnOfField(const QString& name) const;
 
@@ -40,6 +41,7 @@ signals:
 
 private:
   void rebuildColumns();
+  QVariant tituloEmOrdem(int section) const;
   bool insertRowShown() const;
 
   QPointer<TNDataSet> m_ds;

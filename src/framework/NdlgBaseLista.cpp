@@ -68,17 +68,16 @@ TNdlgBaseLista::TNdlgBaseLista(QWidget* parent) : QDialog(parent) {
   top->addWidget(label);
   top->addWidget(edtFiltro, 1);
 
-  grdMestre = new QTableView(this);
+  grdMestre = new TNDBGrid(this);
   grdMestre->setObjectName(QStringLiteral("grdMestre"));
-  grdMestre->setModel(model);
+  grdMestre->setDataSetModel(model);
+  grdMestre->setReadOnlyGreys(true);
+  grdMestre->setSortOnTitleClick(false); // the list orders both ways itself
   grdMestre->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdMestre->setSelectionMode(QAbstractItemView::SingleSelection);
   grdMestre->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grdMestre->setAlternatingRowColors(true);
   grdMestre->verticalHeader()->setDefaultSectionSize(kLinha + 4);
   grdMestre->verticalHeader()->hide();
-  grdMestre->horizontalHeader()->setSectionsClickable(true);
-  grdMestre->horizontalHeader()->setHighlightSections(false);
   grdMestre->installEventFilter(this);
   connect(grdMestre->horizontalHeader(), &QHeaderView::sectionClicked, this,
           &TNdlgBaseLista::ordenarPorColuna);

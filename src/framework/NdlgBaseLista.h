@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/NDBDic.h"
+#include "framework/NDBGrid.h"
 #include "framework/NDataSetModel.h"
 #include "framework/NDataSource.h"
 #include "framework/NSimpleDataSet.h"
@@ -40,7 +41,7 @@ public:
   TNSimpleDataSet* cdsMestre;
   TNDataSource* dtsMestre;
   TNDataSetModel* model;
-  QTableView* grdMestre;
+  TNDBGrid* grdMestre;
   QLineEdit* edtFiltro;
   QLabel* lblRecs;
   QTimer* timerFiltro;

@@ -1,0 +1,194 @@
+#include "framework/NDBGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace qv {
+
+bool ColunaSimNao(const TNField& field) {
+  const TNDBDicField* d = field.dicField();
+  return d && d->Domain() && d->Domain()->OnGetText == &TextoBOOL;
+}
+
+QStringList TextosCodigos(const TNField& field) {
+  const TNDBDicField* d = field.dicField();
+  if (!d || !d->Domain())
+    return {};
+  if (d->Domain()->ArrayString)
+    return d->Domain()->ArrayString();
+  if (d->Domain()->ArrayPtrResStr)
+    return d->Domain()->ArrayPtrResStr();
+  return {};
+}
+
+namespace {
+
+bool marcado(const QModelIndex& index) {
+  return index.data(Qt::EditRole).toString().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+}
+
+QRect caixaMarcacao(const QStyleOptionViewItem& opt) {
+  QStyleOptionButton b;
+  const QSize s = QApplication::style()->sizeFromContents(QStyle::CT_CheckBox, &b, {}, nullptr);
+  const int lado = std::min({s.width(), s.height(), opt.rect.height()});
+  return QStyle::alignedRect(opt.direction, Qt::AlignCenter, QSize(lado, lado), opt.rect);
+}
+
+} // namespace
+
+TNDBGridDelegate::TNDBGridDelegate(TNDBGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+void TNDBGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const {
+  const TNConfig::CellStyle s = m_grid.cellStyle(index);
+  p->fillRect(opt.rect, s.background);
+  const TNField* f = m_grid.dataSetModel() ? m_grid.dataSetModel()->fieldOfColumn(index.column()) : nullptr;
+  if (f && ColunaSimNao(*f)) {
+    QStyleOptionButton b;
+    b.rect = caixaMarcacao(opt);
+    b.state = (marcado(index) ? QStyle::State_On : QStyle::State_Off) | QStyle::State_Enabled;
+    QApplication::style()->drawControl(QStyle::CE_CheckBox, &b, p);
+    return;
+  }
+  p->save();
+  p->setFont(s.font.font);
+  p->setPen(s.font.color);
+  const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+  p->drawText(opt.rect.adjusted(3, 0, -3, 0), align,
+              opt.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, opt.rect.width() - 6));
+  p->restore();
+}
+
+QWidget* TNDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
+                                        const QModelIndex& index) const {
+  if (m_grid.ColumnControlStyle(index.column()) != TControlStyle::csPickList)
+    return QStyledItemDelegate::createEditor(parent, opt, index);
+  auto* box = new QComboBox(parent);
+  box->addItems(TextosCodigos(*m_grid.dataSetModel()->fieldOfColumn(index.column())));
+  box->setMaxVisibleItems(box->count());
+  return box;
+}
+
+void TNDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  if (auto* box = qobject_cast<QComboBox*>(editor)) {
+    bool ok = false;
+    const int code = index.data(Qt::EditRole).toInt(&ok);
+    box->setCurrentIndex(ok ? code : -1);
+    return;
+  }
+  QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void TNDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+  if (auto* box = qobject_cast<QComboBox*>(editor)) {
+    model->setData(index, box->currentIndex() < 0 ? QString() : QString::number(box->currentIndex()));
+    return;
+  }
+  QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+// A click on the box or the space bar turns a yes/no cell over.
+bool TNDBGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& opt,
+                                   const QModelIndex& index) {
+  if (m_grid.ColumnControlStyle(index.column()) != TControlStyle::csCustom)
+    return QStyledItemDelegate::editorEvent(event, model, opt, index);
+  bool virar = false;
+  if (event->type() == QEvent::MouseButtonRelease)
+    virar = caixaMarcacao(opt).contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+  else if (event->type() == QEvent::KeyPress)
+    virar = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+  else if (event->type() == QEvent::MouseButtonDblClick)
+    return true;
+  if (!virar || !(model->flags(index) & Qt::ItemIsEditable))
+    return false;
+  return model->setData(index, marcado(index) ? QStringLiteral("F") : QStringLiteral("T"));
+}
+
+TNDBGrid::TNDBGrid(QWidget* parent) : QTableView(parent) {
+  setItemDelegate(new TNDBGridDelegate(*this));
+  horizontalHeader()->setSectionsClickable(true);
+  horizontalHeader()->setHighlightSections(false);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    if (m_sortOnTitleClick)
+      OrdenarPorTitulo(c);
+  });
+}
+
+void TNDBGrid::setDataSetModel(TNDataSetModel* model) {
+  m_model = model;
+  setModel(model);
+  if (!model)
+    return;
+  connect(model, &QAbstractItemModel::modelReset, this, &TNDBGrid::seguirDataSet);
+  if (TNDataSet* ds = model->dataSet())
+    connect(ds, &TNDataSet::scrolled, this, &TNDBGrid::seguirDataSet);
+  seguirDataSet();
+}
+
+TControlStyle TNDBGrid::ColumnControlStyle(int column) const {
+  const TNField* f = m_model ? m_model->fieldOfColumn(column) : nullptr;
+  if (!f)
+    return TControlStyle::csSimple;
+  if (ColunaSimNao(*f))
+    return TControlStyle::csCustom;
+  return TextosCodigos(*f).isEmpty() ? TControlStyle::csSimple : TControlStyle::csPickList;
+}
+
+TNConfig::CellStyle TNDBGrid::cellStyle(const QModelIndex& index) const {
+  TNConfig::Cell cell;
+  cell.displayRow = index.row() + 1 + m_zebraOffset;
+  cell.currentRow = index.row() == currentIndex().row();
+  cell.selectedCell = cell.currentRow && index.column() == currentIndex().column();
+  cell.rowSelect = selectionBehavior() == QAbstractItemView::SelectRows;
+  const TNField* f = m_model ? m_model->fieldOfColumn(index.column()) : nullptr;
+  cell.readOnly = m_readOnlyGreys && f && f->ReadOnly();
+  return NConfig().cellStyle(cell);
+}
+
+void TNDBGrid::OrdenarPorTitulo(int column) {
+  TNField* f = m_model ? m_model->fieldOfColumn(column) : nullptr;
+  if (!f || f->DataType() == TNFieldType::Memo || f->DataType() == TNFieldType::Blob)
+    return;
+  f->DataSet().setIndexFieldNames(f->FieldName());
+  horizontalHeader()->viewport()->update();
+}
+
+void TNDBGrid::wheelEvent(QWheelEvent* event) {
+  const int dy = event->angleDelta().y();
+  if (dy == 0 || !m_model || m_model->rowCount() == 0)
+    return QTableView::wheelEvent(event);
+  const bool pagina = event->modifiers() & Qt::ControlModifier;
+  const int passo = pagina ? std::max(1, viewport()->height() / std::max(1, rowHeight(0))) : 1;
+  const int linha = std::clamp(currentIndex().row() + (dy < 0 ? passo : -passo), 0, m_model->rowCount() - 1);
+  setCurrentIndex(m_model->index(linha, std::max(0, currentIndex().column())));
+  event->accept();
+}
+
+// Moving in the grid moves the dataset (when it is not being edited).
+void TNDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (current.isValid())
+    m_coluna = current.column();
+  viewport()->update();
+  TNDataSet* ds = m_model ? m_model->dataSet() : nullptr;
+  if (ds && current.isValid() && ds->State() == TNDataSetState::Browse && current.row() != ds->RecNo() &&
+      current.row() < ds->RecordCount())
+    ds->MoveTo(current.row());
+}
+
+void TNDBGrid::seguirDataSet() {
+  TNDataSet* ds = m_model ? m_model->dataSet() : nullptr;
+  if (!ds || ds->RecNo() < 0)
+    return;
+  const QModelIndex want =
+      m_model->index(ds->RecNo(), currentIndex().isValid() ? currentIndex().column() : m_coluna);
+  if (want.isValid() && currentIndex().row() != want.row())
+    setCurrentIndex(want);
+}
+
+} // namespace qv

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "framework/NDataSetModel.h"
+#include "framework/TNConfig.h"
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace qv {
+
+// How a column is edited: as text, through a list of its coded texts, or by a check box.
+enum class TControlStyle { csSimple, csEllipsis, csPickList, csDataList, csCustom };
+
+class TNDBGrid;
+
+// Paints the cells with the grid's colour scheme and edits coded and yes/no columns
+// through a pick list and a check box.
+class TNDBGridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+public:
+  explicit TNDBGridDelegate(TNDBGrid& grid);
+
+  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& opt,
+                   const QModelIndex& index) override;
+
+private:
+  TNDBGrid& m_grid;
+};
+
+// A data grid over a dataset model: rows in the colour scheme, a check box on yes/no
+// columns, a pick list on coded columns, sorting by a title click, the wheel moving rows.
+class TNDBGrid : public QTableView {
+  Q_OBJECT
+public:
+  explicit TNDBGrid(QWidget* parent = nullptr);
+
+  void setDataSetModel(TNDataSetModel* model);
+  TNDataSetModel* dataSetModel() const { return m_model; }
+
+  // The scheme set on this grid, or else the application's.
+  TNConfig& NConfig() const { return m_config ? *m_config : TNConfig::scheme(); }
+  void setNConfig(TNConfig* config) { m_config = config; }
+
+  // The list grids paint read-only columns in fixed greys.
+  void setReadOnlyGreys(bool on) { m_readOnlyGreys = on; }
+  // Off when the hosting form orders the rows itself.
+  void setSortOnTitleClick(bool on) { m_sortOnTitleClick = on; }
+  // Added to the row number when counting odd and even rows.
+  void setZebraOffset(int offset) { m_zebraOffset = offset; }
+
+  TControlStyle ColumnControlStyle(int column) const;
+  // The scheme's colours and font for a cell as it stands now.
+  TNConfig::CellStyle cellStyle(const QModelIndex& index) const;
+  // Orders the dataset by the column (data and calculated columns only).
+  void OrdenarPorTitulo(int column);
+
+protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+  void seguirDataSet();
+
+  TNDataSetModel* m_model = nullptr;
+  TNConfig* m_config = nullptr;
+  bool m_readOnlyGreys = false;
+  bool m_sortOnTitleClick = true;
+  int m_zebraOffset = 0;
+  int m_coluna = 0; // kept across model resets
+};
+
+// The stored codes of a coded column's texts ("T"/"F" columns are check boxes instead).
+bool ColunaSimNao(const TNField& field);
+QStringList TextosCodigos(const TNField& field);
+
+} // namespace qv
