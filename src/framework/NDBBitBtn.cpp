@@ -98,9 +98,9 @@ void TNDBBitBtn::atualizar() {
 
 void TNDBBitBtn::clicar() {
   TNDataSet* ds = m_src ? m_src->DataSet() : nullptr;
-  if (!ds)
+  if (!ds && !OnAction)
     return;
-  const bool editing = ds->State() == TNDataSetState::Edit || ds->State() == TNDataSetState::Insert;
+  const bool editing = ds && (ds->State() == TNDataSetState::Edit || ds->State() == TNDataSetState::Insert);
   auto save = [this, ds] {
     if (OnSave)
       OnSave();
@@ -116,7 +116,10 @@ void TNDBBitBtn::clicar() {
       ds->Cancel();
   };
   try {
-    executar(ds, editing, save, discard);
+    if (OnAction)
+      OnAction();
+    else
+      executar(ds, editing, save, discard);
   } catch (const EAbort&) {
   } catch (const EUserException& e) {
     PrompterFichas().error(e.message());

@@ -41,6 +41,8 @@ public:
   // What the button does before closing its window (OK and Cancel kinds); a subclass of
   // the window may replace it.
   std::function<void()> OnSave, OnDiscard;
+  // When set, replaces the kind's own action on a click.
+  std::function<void()> OnAction;
   void atualizar();
 
 private:
