@@ -1,5 +1,8 @@
 #include "framework/NDBControls.h"
 
+#include <QKeyEvent>
+#include <QWheelEvent>
+
 #include "data/CodeTables.h"
 
 namespace qv {
@@ -175,6 +178,23 @@ TNDBComboBox::TNDBComboBox(const QStringList& texts, QWidget* parent)
       return;
     m_link.field()->setValue(i < 0 ? QVariant() : QVariant(i));
   });
+}
+
+void TNDBComboBox::showPopup() {
+  if (!m_readOnly)
+    QComboBox::showPopup();
+}
+
+void TNDBComboBox::keyPressEvent(QKeyEvent* e) {
+  if (m_readOnly && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab)
+    return e->ignore();
+  QComboBox::keyPressEvent(e);
+}
+
+void TNDBComboBox::wheelEvent(QWheelEvent* e) {
+  if (m_readOnly)
+    return e->ignore();
+  QComboBox::wheelEvent(e);
 }
 
 } // namespace qv

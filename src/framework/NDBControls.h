@@ -83,9 +83,18 @@ class TNDBComboBox : public QComboBox {
 public:
   TNDBComboBox(const QStringList& texts, QWidget* parent = nullptr);
   void bind(TNDataSource* src, const QString& fieldName) { m_link.bind(src, fieldName); }
+  // Read-only, it shows its entry but neither drops down nor takes keys or the wheel.
+  bool ReadOnly() const { return m_readOnly; }
+  void setReadOnly(bool on) { m_readOnly = on; }
+  void showPopup() override;
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
 private:
   TNFieldLink m_link;
+  bool m_readOnly = false;
 };
 
 } // namespace qv

@@ -65,9 +65,14 @@ void TNDBGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const
 
 QWidget* TNDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
                                         const QModelIndex& index) const {
-  if (m_grid.ColumnControlStyle(index.column()) != TControlStyle::csPickList)
-    return QStyledItemDelegate::createEditor(parent, opt, index);
+  if (m_grid.ColumnControlStyle(index.column()) != TControlStyle::csPickList) {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, opt, index);
+    if (editor)
+      m_grid.AplicarEstiloCelula(*editor, index);
+    return editor;
+  }
   auto* box = new QComboBox(parent);
+  m_grid.AplicarEstiloCelula(*box, index);
   box->addItems(TextosCodigos(*m_grid.dataSetModel()->fieldOfColumn(index.column())));
   box->setMaxVisibleItems(box->count());
   return box;
@@ -148,6 +153,18 @@ TNConfig::CellStyle TNDBGrid::cellStyle(const QModelIndex& index) const {
   const TNField* f = m_model ? m_model->fieldOfColumn(index.column()) : nullptr;
   cell.readOnly = m_readOnlyGreys && f && f->ReadOnly();
   return NConfig().cellStyle(cell);
+}
+
+void TNDBGrid::AplicarEstiloCelula(QWidget& control, const QModelIndex& index) const {
+  const TNConfig::CellStyle s = cellStyle(index);
+  QPalette pal = control.palette();
+  for (QPalette::ColorRole r : {QPalette::Base, QPalette::Window, QPalette::Button})
+    pal.setColor(r, s.background);
+  for (QPalette::ColorRole r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    pal.setColor(r, s.font.color);
+  control.setPalette(pal);
+  control.setAutoFillBackground(true);
+  control.setFont(s.font.font);
 }
 
 void TNDBGrid::OrdenarPorTitulo(int column) {

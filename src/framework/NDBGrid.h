@@ -56,6 +56,8 @@ public:
   TControlStyle ColumnControlStyle(int column) const;
   // The scheme's colours and font for a cell as it stands now.
   TNConfig::CellStyle cellStyle(const QModelIndex& index) const;
+  // A control shown in a cell takes the cell's colours and font.
+  void AplicarEstiloCelula(QWidget& control, const QModelIndex& index) const;
   // Orders the dataset by the column (data and calculated columns only).
   void OrdenarPorTitulo(int column);
 

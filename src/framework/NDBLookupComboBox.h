@@ -44,6 +44,13 @@ public:
   void setDataSource(TNDataSource* src, const QString& keyField, const QString& textField = {});
   void setGridDataSet(TNDataSet* ds, const QString& gridKeyField, const QString& gridTextField);
 
+  TNDataSource* DataSource() const { return m_src; }
+  QString KeyField() const { return m_keyField; }
+  QString TextField() const { return m_textField; }
+  TNDataSet* GridDataSet() const { return m_grid; }
+  QString GridKeyField() const { return m_gridKey; }
+  QString GridTextField() const { return m_gridText; }
+
   QVariant KeyValue() const;
   QString TextValue() const;
   void setKeyValue(const QVariant& key);

@@ -6,6 +6,7 @@
 #include "framework/NSimpleDataSet.h"
 
 #include <QDialog>
+#include <QModelIndex>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,8 @@ struct TCadRet {
 };
 
 class TNdlgBaseFicha;
+class TNDBLookupComboBox;
+class TNDBGrid;
 using TdlgBaseFichaProc = std::function<void(TNdlgBaseFicha&)>;
 
 // The prompter of the record forms (messages and questions); a silent one when none is set.
@@ -75,6 +78,12 @@ public:
   // Saves the master row (writing what the controls hold first); errors pass on.
   void Salvar();
 
+  // An edit box or lookup turns read-only when disabled, in its parent's colour; a combo
+  // box only changes its read-only flag.
+  static void EnableControl(QWidget& control, bool enabled);
+  // A control shown in a grid cell takes the cell's colours and font.
+  static void NDBGridShowControl(TNDBGrid& grid, QWidget& control, const QModelIndex& cell);
+
   // A save already succeeded during this showing (kept even when a later save fails).
   bool houveSucesso() const { return m_sucesso; }
   TDBFormAction acaoSucesso() const { return m_acaoSucesso; }
@@ -109,6 +118,13 @@ public:
   void exbCon(const QString& keyFields, const QVariant& keyValues) const;
   virtual void exbList(const QString& sqlWhere) const { Q_UNUSED(sqlWhere); }
   virtual void List() const {}
+  // The full list of a lookup's entity, then its choices read again.
+  virtual void LookupList(TNDBLookupComboBox& combo) const;
+  // A new or edited entity through the form, taken as the lookup's choice when saved.
+  virtual void LookupInc(TNDBLookupComboBox& combo, const QString& defaultFields,
+                         const QVariant& defaultValues) const;
+  void LookupInc(TNDBLookupComboBox& combo) const { LookupInc(combo, {}, {}); }
+  virtual void LookupEdt(TNDBLookupComboBox& combo) const;
 
   virtual TCadRet exbModalProp(TDBFormAction action, const QString& keyFields, const QVariant& keyValues,
                                const QString& fields, const QVariant& values, const QString& retFields,
