@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "ModalDriver.h"
 #include "TfchCliTeste.h"
 #include "data/ScriptedPrompter.h"
 #include "framework/NDBGrid.h"
@@ -12,30 +13,12 @@
 #include <gtest/gtest.h>
 
 using namespace qv;
+using qv::test::digitar;
 
 namespace {
 
 void aoAbrir(std::function<void(TfchCliTeste*)> fn) {
-  auto* t = new QTimer;
-  t->setInterval(5);
-  QObject::connect(t, &QTimer::timeout, [t, fn] {
-    auto* d = qobject_cast<TfchCliTeste*>(QApplication::activeModalWidget());
-    if (!d || !d->isVisible())
-      return;
-    t->stop();
-    t->deleteLater();
-    fn(d);
-    if (d->isVisible())
-      d->done(QDialog::Rejected);
-  });
-  t->start();
-}
-
-void digitar(TNDBEdit* e, const QString& text) {
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClicks(e, text);
-  emit e->editingFinished();
+  test::quandoModalDe<TfchCliTeste>(std::move(fn));
 }
 
 class LookupOperations : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "ModalDriver.h"
 #include "TfchCliTeste.h"
 #include "data/ScriptedPrompter.h"
 #include "framework/TdlgDBErro.h"
@@ -12,33 +13,10 @@
 #include <gtest/gtest.h>
 
 using namespace qv;
+using qv::test::digitar;
+using qv::test::quandoModal;
 
 namespace {
-
-// Runs fn on the next modal dialog that is not `other`, once it is shown.
-void quandoModal(std::function<void(QDialog*)> fn, QWidget* other = nullptr) {
-  auto* t = new QTimer;
-  t->setInterval(5);
-  QObject::connect(t, &QTimer::timeout, [t, fn, other] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!d || d == other || !d->isVisible())
-      return;
-    t->stop();
-    t->deleteLater();
-    fn(d);
-    // A test that left the window open must not hang the run.
-    if (d->isVisible())
-      d->done(QDialog::Rejected);
-  });
-  t->start();
-}
-
-void digitar(TNDBEdit* e, const QString& text) {
-  e->setFocus();
-  e->selectAll();
-  QTest::keyClicks(e, text);
-  emit e->editingFinished();
-}
 
 class RecordForm : public ::testing::Test {
 protected:
