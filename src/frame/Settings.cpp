@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
+#include <algorithm>
+#include <cctype>
 
 namespace qv {
 
@@ -13,6 +15,13 @@ namespace {
 const char* const kDefaultUser = "SYSDBA";
 // The engine's administrator password of the shipped databases; a setting may replace it.
 const char* const kDefaultPassword = "pinecloud";
+
+bool ehSha256Hex(const QByteArray& text) {
+  if (text.size() != 64)
+    return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
 
 QString readText(QSettings& s, const char* key, const QString& def) {
   return s.value(QLatin1String(key), def).toString();
@@ -110,6 +119,12 @@ QString Settings::databaseUser() const {
 QString Settings::databasePassword() const {
   QSettings s(m_arqIni, QSettings::IniFormat);
   return s.value("QuorVane/Password", QString::fromLatin1(kDefaultPassword)).toString();
+}
+
+QByteArray Settings::chavePlanilha() const {
+  QSettings s(m_arqIni, QSettings::IniFormat);
+  const QByteArray chave = s.value("QuorVane/ChavePlanilha").toString().trimmed().toLatin1().toLower();
+  return ehSha256Hex(chave) ? chave : QByteArray(kChavePlanilhaPadrao);
 }
 
 } // namespace qv

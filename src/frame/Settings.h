@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace qv {
@@ -34,6 +35,11 @@ public:
   QString databaseReference() const;
   QString databaseUser() const;
   QString databasePassword() const;
+  // SHA-256 (64 hex digits) of the list windows' spreadsheet access code, so the file never
+  // holds the code itself; the built-in one when missing or not such a digest.
+  QByteArray chavePlanilha() const;
+  static constexpr const char* kChavePlanilhaPadrao =
+      "3c9f0cc394f62dcafebc061eed78cb87c6240f951941a9621831a7e9f2a4dd65";
 
   const QString& arqIni() const { return m_arqIni; }
   // A reference given on the command line replaces the file's for this run.

@@ -215,9 +215,15 @@ void TNdlgBaseLista::MontarBusca() {
   }
 }
 
-// The text a cell of the filtered row shows: its display format on the row's value.
+// The text a cell of the filtered row shows: a coded column through its domain's texts
+// ("Fórmula", "inviável"), any other through its display format on the row's value.
 QString TNdlgBaseLista::textoBusca(int field, const TNRecord& rec) const {
-  return cdsMestre->Fields(field).formatValue(rec.value(field), true);
+  const TNField& f = cdsMestre->Fields(field);
+  using GetText = QString (*)(const TNField&, bool);
+  const GetText* handler = f.OnGetText.target<GetText>();
+  if (handler && *handler == &TextoDominio && f.dicField() && f.dicField()->Domain())
+    return f.dicField()->Domain()->text(rec.value(field), true);
+  return f.formatValue(rec.value(field), true);
 }
 
 bool TNdlgBaseLista::FilterRecord(const TNRecord& rec) const {

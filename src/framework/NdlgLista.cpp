@@ -1,5 +1,7 @@
 #include "framework/NdlgLista.h"
 
+#include "frame/Settings.h"
+
 #include <QCryptographicHash>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -12,8 +14,9 @@ namespace qv {
 
 namespace {
 
-// SHA-256 of the access code the spreadsheet button has always had.
-QByteArray g_chavePlanilha = "3c9f0cc394f62dcafebc061eed78cb87c6240f951941a9621831a7e9f2a4dd65";
+// SHA-256 of the access code the spreadsheet button has always had, until the program
+// passes the one of its settings.
+QByteArray g_chavePlanilha = Settings::kChavePlanilhaPadrao;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "frame/ui/QtPrompter.h"
 #include "frame/ui/QvApplication.h"
 #include "frame/ui/TfrmMenu.h"
+#include "framework/NdlgLista.h"
 
 #include <QStyleFactory>
 #include <memory>
@@ -27,6 +28,8 @@ int programMain(int argc, char** argv, const char* backendName) {
   AppEnvironment env = AppEnvironment::init(QApplication::applicationDirPath(), QApplication::arguments());
   CrashHandler::install(env.folders.dirLog,
                         QStringLiteral("Quorvane %1 (%2)").arg(QLatin1String(TfrmMenu::kVersao), otimizador));
+
+  TNdlgLista::setChavePlanilha(env.settings.chavePlanilha());
 
   QtPrompter prompter;
   Tdtm dtm(env.folders, env.settings, prompter, env.debug);
