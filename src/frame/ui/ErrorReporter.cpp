@@ -2,6 +2,7 @@
 
 #include "data/EUserException.h"
 #include "frame/ui/TdlgErro.h"
+#include "framework/NDataSet.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -41,25 +42,29 @@ void ErrorReporter::setProgram(const QString& program) {
 ErrorReporter::Report ErrorReporter::describe(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    return {true, false, {}, {}};
   } catch (const EUserException& e) {
-    return {true, e.message(), {}};
+    return {false, true, e.message(), {}};
   } catch (const EDatabaseError& e) {
     QString text = e.message();
     if (!e.detail().isEmpty())
       text += QStringLiteral("\n\n") + e.detail();
-    return {true, text, {}};
+    return {false, true, text, {}};
   } catch (const std::exception& e) {
     const QString what = QString::fromLocal8Bit(e.what());
-    return {false, what, header(demangled(e), what)};
+    return {false, false, what, header(demangled(e), what)};
   } catch (...) {
     const QString what = QStringLiteral("Exceção desconhecida");
-    return {false, what, header(QStringLiteral("desconhecido"), what)};
+    return {false, false, what, header(QStringLiteral("desconhecido"), what)};
   }
 }
 
 void ErrorReporter::show(std::exception_ptr error, QWidget* parent) {
   try {
     const Report r = describe(error);
+    if (r.silent)
+      return;
     if (!parent)
       parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                  : QApplication::activeWindow();

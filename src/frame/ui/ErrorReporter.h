@@ -7,11 +7,13 @@ class QWidget;
 
 namespace qv {
 
-// The general error handler: user and database errors are plain messages; anything
-// else opens the report dialog with details the user can copy.
+// The general error handler: user and database errors are plain messages, a silent abort
+// shows nothing; anything else (an invalid operation included) opens the report dialog
+// with details the user can copy.
 class ErrorReporter {
 public:
   struct Report {
+    bool silent = false; // nothing is shown
     bool plain = false;
     QString message; // the text a plain message shows
     QString details; // the report dialog's details

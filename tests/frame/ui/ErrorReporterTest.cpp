@@ -5,6 +5,8 @@
 #include "frame/ui/CrashHandler.h"
 #include "frame/ui/ErrorReporter.h"
 #include "frame/ui/TdlgErro.h"
+#include "framework/NDataSet.h"
+#include "framework/NdlgBaseFicha.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -78,6 +81,41 @@ TEST(ErrorReporter, AUserErrorIsShownInAPlainMessageBox) {
   });
   EXPECT_FALSE(ErrorReporter::guard([] { throw EUserException("Cotação inválida."); }));
   EXPECT_EQ(shown, "Cotação inválida.");
+}
+
+TEST(ErrorReporter, AnAbortShowsNothing) {
+  const auto abort = describe([] { throw EAbort(); });
+  EXPECT_TRUE(abort.silent);
+  bool shown = false;
+  {
+    // Closes whatever a wrongly shown message would leave waiting.
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        shown = true;
+        w->close();
+      }
+    });
+    closer.start();
+    EXPECT_FALSE(ErrorReporter::guard([] { throw EAbort(); }));
+  }
+  EXPECT_FALSE(shown);
+}
+
+TEST(ErrorReporter, AnInvalidOperationIsAProgramErrorWithItsReport) {
+  const auto inv = describe([] { throw EInvalidOperation("Campos e valores em numero diferente."); });
+  EXPECT_FALSE(inv.silent);
+  EXPECT_FALSE(inv.plain);
+  EXPECT_TRUE(inv.details.contains("EInvalidOperation"));
+  EXPECT_TRUE(inv.details.contains("Campos e valores em numero diferente."));
+  QString text;
+  test::whenModal<TdlgErro>([&](TdlgErro* dlg) {
+    text = dlg->findChild<QLabel*>("lblMsg")->text();
+    dlg->reject();
+  });
+  EXPECT_FALSE(ErrorReporter::guard([] { throw EInvalidOperation("Dataset sem campos."); }));
+  EXPECT_EQ(text, "Ocorreu um erro no programa.");
 }
 
 TEST(CrashHandler, ReportNamesCarryTheUtcTimeOfTheCrash) {
