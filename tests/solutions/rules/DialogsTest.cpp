@@ -1,0 +1,160 @@
+// The three dialogs driven as a user would: the type chooser's buttons, clicks on the
+// tick cells, OK and Cancel, and the save question before the client's library.
+#include "../../framework/recordform/ModalDriver.h"
+#include "RulesFixture.h"
+
+#include "framework/NDBBitBtn.h"
+#include "solutions/RelFormNutrSel.h"
+#include "solutions/RelFormProdSel.h"
+#include "solutions/ui/TdlgSelTipForm.h"
+#include "solutions/ui/TfchRelFormNutr.h"
+#include "solutions/ui/TfchRelFormProd.h"
+
+#include <QPlainTextEdit>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+// One click on the tick cell of a row.
+void clicarMarca(TRelFormSelGrid* g, int row) {
+  const QModelIndex i = g->model()->index(row, 0);
+  g->scrollTo(i);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+}
+
+TEST(TipForm, ButtonsGiveTheType) {
+  struct Caso {
+    const char* botao; // none: the window is closed
+    bool resultado;
+    int tipo;
+  };
+  const Caso casos[] = {{"Formulação", true, 0}, {"Adubação", true, 1}, {nullptr, false, 7}};
+  for (const Caso& c : casos) {
+    quandoModalDe<TdlgSelTipForm>([&c](TdlgSelTipForm* d) {
+      EXPECT_EQ(d->windowTitle(), "Nova Formulação");
+      EXPECT_EQ(d->memFormulacao->toPlainText(), "Preparo de uma formulação, baseada \nnas restrições de "
+                                                 "proporções minerais e \nproporções de produtos.");
+      EXPECT_TRUE(d->memAdubacao->isReadOnly());
+      if (!c.botao)
+        d->reject();
+      else
+        (QString::fromUtf8(c.botao) == "Formulação" ? d->btnFormulacao : d->btnAdubacao)->click();
+    });
+    int tipo = 7;
+    EXPECT_EQ(TdlgSelTipForm::exb(tipo), c.resultado);
+    EXPECT_EQ(tipo, c.tipo);
+  }
+}
+
+class NutrDialog : public RulesTest {
+protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    exec("delete from RelFormNutr where Form_Id = 4 and Nutr_Id in (9, 10)");
+  }
+};
+
+TEST_F(NutrDialog, GridShowsHeadingsApart) {
+  TfchRelFormNutr d(db(), 4);
+  QAbstractItemModel* m = d.grid->model();
+  EXPECT_EQ(d.windowTitle(), "Nutrientes da Formulação");
+  EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Nutriente");
+  EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), "Obrigatório");
+  const QFont cab = m->index(0, 1).data(Qt::FontRole).value<QFont>();
+  const QFont item = m->index(1, 1).data(Qt::FontRole).value<QFont>();
+  EXPECT_TRUE(cab.bold() && cab.italic());
+  EXPECT_FALSE(item.bold() || item.italic());
+  EXPECT_EQ(item.pointSize(), 8);
+  EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsSelectable);
+  EXPECT_FALSE(m->flags(m->index(1, 0)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->index(0, 0).data(Qt::CheckStateRole).isValid());
+  EXPECT_EQ(m->index(1, 3).data().toString(), "Sim");
+  EXPECT_EQ(m->index(5, 3).data().toString(), "Não");
+  EXPECT_FALSE(d.btnApl->isVisibleTo(&d));
+}
+
+TEST_F(NutrDialog, OkSavesTheClickedTicks) {
+  quandoModalDe<TfchRelFormNutr>([this](TfchRelFormNutr* d) {
+    RelFormNutrSel& s = d->selecao();
+    clicarMarca(d->grid, s.linhaNutr(9));
+    clicarMarca(d->grid, s.linhaNutr(5));
+    clicarMarca(d->grid, 0); // a heading: nothing
+    // An obligatory nutrient is refused with a message and keeps its tick.
+    clicarMarca(d->grid, s.linhaNutr(1));
+    EXPECT_TRUE(s.selecionado(s.linhaNutr(1)));
+    ASSERT_EQ(m_prompter.shown().size(), 1);
+    EXPECT_EQ(m_prompter.shown()[0].kind, "error");
+    EXPECT_EQ(m_prompter.shown()[0].text, QString::fromUtf8(RelFormNutrSel::kMsgObrigatorio));
+    EXPECT_EQ(d->grid->model()->index(s.linhaNutr(9), 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    d->btnOk->click();
+  });
+  EXPECT_TRUE(TfchRelFormNutr::Exb(db(), 4));
+  EXPECT_EQ(contar("select count(*) from RelFormNutr where Form_Id = 4 and Nutr_Id = 9"), 1);
+  EXPECT_EQ(contar("select count(*) from RelFormNutr where Form_Id = 4 and Nutr_Id = 5"), 0);
+  EXPECT_EQ(contar("select count(*) from RelFormNutr where Form_Id = 4"), 10);
+}
+
+TEST_F(NutrDialog, CancelWritesNothing) {
+  const QStringList antes = linhasRFN(4);
+  quandoModalDe<TfchRelFormNutr>([](TfchRelFormNutr* d) {
+    clicarMarca(d->grid, d->selecao().linhaNutr(9));
+    clicarMarca(d->grid, d->selecao().linhaNutr(5));
+    d->btnCcl->click();
+  });
+  EXPECT_FALSE(TfchRelFormNutr::Exb(db(), 4));
+  EXPECT_EQ(linhasRFN(4), antes);
+  EXPECT_TRUE(m_prompter.shown().isEmpty());
+}
+
+class ProdDialog : public RulesTest {};
+
+TEST_F(ProdDialog, OkSavesAndCancelDoesNot) {
+  for (const bool ok : {false, true}) {
+    quandoModalDe<TfchRelFormProd>([ok](TfchRelFormProd* d) {
+      EXPECT_EQ(d->windowTitle(), "Matérias-Primas da Solução");
+      EXPECT_EQ(d->grid->model()->index(0, 1).data().toString(), "Grupo: Nitrogenados amídicos");
+      clicarMarca(d->grid, d->selecao().linhaProd(3));
+      clicarMarca(d->grid, d->selecao().linhaProd(7));
+      (ok ? d->btnOk : d->btnCcl)->click();
+    });
+    EXPECT_EQ(TfchRelFormProd::exb(db(), 4, 1), ok);
+    EXPECT_EQ(contar("select count(*) from RelFormProd where Form_Id = 4 and Prod_Id = 3"), ok ? 1 : 0);
+    EXPECT_EQ(contar("select count(*) from RelFormProd where Form_Id = 4 and Prod_Id = 7"), ok ? 0 : 1);
+  }
+}
+
+TEST_F(ProdDialog, SaveQuestionBeforeTheClientLibrary) {
+  using A = Prompter::Answer;
+  struct Caso {
+    A resposta;
+    bool segue;     // the library may open
+    bool gravado;   // the tick reached the database
+    bool resultado; // what the dialog returns after Cancel
+  };
+  const Caso casos[] = {
+      {A::Cancel, false, false, false}, {A::No, true, false, false}, {A::Yes, true, true, true}};
+  for (const Caso& c : casos) {
+    m_prompter.pushAnswer(c.resposta);
+    quandoModalDe<TfchRelFormProd>([&c](TfchRelFormProd* d) {
+      clicarMarca(d->grid, d->selecao().linhaProd(3));
+      EXPECT_EQ(d->ConfirmarSalvarAntesBiblioteca(), c.segue);
+      EXPECT_EQ(d->Salvou(), c.gravado);
+      // With nothing pending nothing is asked.
+      if (c.gravado)
+        EXPECT_TRUE(d->ConfirmarSalvarAntesBiblioteca());
+      d->Reabrir();
+      EXPECT_EQ(d->selecao().selecionado(d->selecao().linhaProd(3)), c.gravado);
+      d->btnCcl->click();
+    });
+    EXPECT_EQ(TfchRelFormProd::exb(db(), 4, 1), c.resultado);
+    EXPECT_EQ(contar("select count(*) from RelFormProd where Form_Id = 4 and Prod_Id = 3"),
+              c.gravado ? 1 : 0);
+    ASSERT_FALSE(m_prompter.shown().isEmpty());
+    EXPECT_EQ(m_prompter.shown().last().text, QString::fromUtf8(TfchRelFormProd::kMsgSalvarAntes));
+  }
+  EXPECT_EQ(m_prompter.shown().size(), 3);
+}
+
+} // namespace
