@@ -152,7 +152,10 @@ TNConfig::CellStyle TNDBGrid::cellStyle(const QModelIndex& index) const {
   cell.rowSelect = selectionBehavior() == QAbstractItemView::SelectRows;
   const TNField* f = m_model ? m_model->fieldOfColumn(index.column()) : nullptr;
   cell.readOnly = m_readOnlyGreys && f && f->ReadOnly();
-  return NConfig().cellStyle(cell);
+  TNConfig::CellStyle s = NConfig().cellStyle(cell);
+  if (OnDrawCell)
+    OnDrawCell(index, s);
+  return s;
 }
 
 void TNDBGrid::AplicarEstiloCelula(QWidget& control, const QModelIndex& index) const {

@@ -5,6 +5,7 @@
 
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <functional>
 
 namespace qv {
 
@@ -54,6 +55,8 @@ public:
   void setZebraOffset(int offset) { m_zebraOffset = offset; }
 
   TControlStyle ColumnControlStyle(int column) const;
+  // The hosting form's own drawing of a cell (fonts, colours), after the scheme's.
+  std::function<void(const QModelIndex&, TNConfig::CellStyle&)> OnDrawCell;
   // The scheme's colours and font for a cell as it stands now.
   TNConfig::CellStyle cellStyle(const QModelIndex& index) const;
   // A control shown in a cell takes the cell's colours and font.

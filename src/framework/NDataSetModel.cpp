@@ -26,9 +26,24 @@ void TNDataSetModel::rebuildColumns() {
   m_columns.clear();
   if (!m_ds)
     return;
+  if (!m_columnOrder.isEmpty()) {
+    for (const QString& name : m_columnOrder) {
+      const int i = m_ds->fieldIndex(name);
+      if (i >= 0 && m_ds->Fields(i).Visible())
+        m_columns << i;
+    }
+    return;
+  }
   for (int i = 0; i < m_ds->FieldCount(); ++i)
     if (m_ds->Fields(i).Visible())
       m_columns << i;
+}
+
+void TNDataSetModel::setColumnOrder(const QStringList& fieldNames) {
+  beginResetModel();
+  m_columnOrder = fieldNames;
+  rebuildColumns();
+  endResetModel();
 }
 
 TNField* TNDataSetModel::fieldOfColumn(int column) const {

@@ -25,6 +25,9 @@ public:
   void setPostOnEdit(bool on) { m_postOnEdit = on; }
 
   TNDataSet* dataSet() const { return m_ds; }
+  // Shows these fields in this order (those visible); empty: every visible field in
+  // the dataset's order.
+  void setColumnOrder(const QStringList& fieldNames);
   TNField* fieldOfColumn(int column) const;
   int columnOfField(const QString& name) const;
 
@@ -46,6 +49,7 @@ private:
 
   QPointer<TNDataSet> m_ds;
   QVector<int> m_columns;
+  QStringList m_columnOrder;
   bool m_readOnly = false, m_autoEdit = true, m_postOnEdit = true;
 };
 

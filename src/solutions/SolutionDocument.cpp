@@ -221,8 +221,19 @@ void SolutionDocument::abrirDataSets() {
     ds->Params().setValue(QStringLiteral("Form_Id2"), m_formId);
   }
   m_sdForm->Open();
+  AbrirDetalhes();
+}
+
+void SolutionDocument::AbrirDetalhes() {
+  m_formId = m_sdForm->IsEmpty() ? 0 : cur(*m_sdForm, "FORM_ID").toInt();
+  for (TNSimpleDataSet* ds : {m_cdsRFP.get(), m_sdRFN.get(), m_sdRFPN1.get()}) {
+    ds->Close();
+    ds->Params().setValue(QStringLiteral("Form_Id"), m_formId);
+    ds->Params().setValue(QStringLiteral("Form_Id1"), m_formId);
+    ds->Params().setValue(QStringLiteral("Form_Id2"), m_formId);
+  }
   m_cdsRFP->Open();
-  m_cdsRFP->setOrder(ordem(*m_cdsRFP, {"GRPPROD_ID", "TIPO"}, "PROD_NOME"));
+  OrdenarPorGrupos();
   m_cdsRFP->First();
   for (const char* f : {"RELFORMPROD_PRECO", "RELFORMPROD_QT", "RELFORMPROD_PROP"})
     m_cdsRFP->FieldByName(QLatin1String(f)).setReadOnly(true);
@@ -266,6 +277,10 @@ void SolutionDocument::ligarRegras() {
   for (const char* f : {"RELFORMNUTR_MIN", "RELFORMNUTR_MAX"})
     m_sdRFN->FieldByName(QLatin1String(f)).OnChange = limite(*m_sdRFN, "RELFORMNUTR_RESTR");
   m_sdRFN->FieldByName(QStringLiteral("RELFORMNUTR_RESTR")).OnChange = statusZero;
+}
+
+void SolutionDocument::OrdenarPorGrupos() {
+  m_cdsRFP->setOrder(ordem(*m_cdsRFP, {"GRPPROD_ID", "TIPO"}, "PROD_NOME"));
 }
 
 void SolutionDocument::Recarregar() {
@@ -352,8 +367,11 @@ void SolutionDocument::setCliProdTodos(bool value) {
 }
 
 void SolutionDocument::Salvar() {
+  const bool novo = m_sdForm->State() == TNDataSetState::Insert;
   m_sdForm->Post();
   aplicar(*m_sdForm);
+  if (novo)
+    AposInserir();
 }
 
 ModelInput SolutionDocument::modelInput() const {

@@ -55,6 +55,23 @@ public:
   void Abrir(int formId, bool forEdit = false);
   // Reads every row again from the database.
   void Recarregar();
+
+  // The record-editor life cycle. The editor opens sdForm itself (empty for a new
+  // solution); these keep the rules of the solution row on it.
+  // Binds the rules of the solution row (defaults of a new row, name, rate, code checks,
+  // client terms); called once the solution row's fields exist.
+  void LigarRegistro();
+  // Opens the detail rows for the solution row now current (none for an unsaved one).
+  void AbrirDetalhes();
+  // After the database inserted a new solution row: its requirement rows and the client
+  // library's raw materials (type 1 without maximum), then the detail rows.
+  void AposInserir();
+  // The rule list back in its grouped order (headings before their raw materials).
+  void OrdenarPorGrupos();
+  // The compositions read again after one was written.
+  void RecarregarComposicoes();
+  // The caption "Solução: …" of the editor.
+  QString Caption() const;
   int formId() const { return m_formId; }
   int tipo() const;
   int status() const;
@@ -104,6 +121,10 @@ private:
   void criarDataSets();
   void ligarRegras();
   void abrirDataSets();
+  void novaSolucao(TNDataSet& ds);
+  void antesDeGravar(TNDataSet& ds);
+  void validarNome(TNField& f);
+  void copiarTermosCliente(TNField& f);
   void lerIcp();
   void aplicar(TNSimpleDataSet& ds);
   void novaTransacao();
@@ -122,6 +143,7 @@ private:
   int m_formId = 0;
   bool m_calculando = false;
   bool m_regrasLigadas = false;
+  bool m_registroLigado = false;
   std::unique_ptr<TNSimpleDataSet> m_sdForm, m_cdsRFP, m_sdRFN, m_sdRFPN1;
   std::unique_ptr<KeyedUpdater> m_updForm, m_updRFP, m_updRFN;
   std::vector<std::pair<int, int>> m_icp;
