@@ -1,0 +1,62 @@
+#include "solutions/ui/TlstForm.h"
+
+#include "solutions/ui/TdlgCopiarForm.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+namespace qv {
+
+const QString TlstForm::kSql = QStringLiteral(
+    "select Form_Id, Form_Nome, Form_Cod, Form_Tipo, Cli_Nome, Form_DHUA, Form_OtimizStatus, "
+    "Form_CliProdAtual, Form_CliProdTodos, Form_RestrProdOpc, Form_DataCad, Usr_Nome from Form "
+    "left join Usr on (Usr.Usr_Id = Form.Usr_Id) left join Cli on (Cli.Cli_Id = Form.Cli_Id) "
+    "order by Usr_Nome, Cli_Nome, Form_Nome");
+
+TlstForm::TlstForm(QWidget* parent) : TNdlgLista(parent) {
+  setObjectName(QStringLiteral("lstForm"));
+  setWindowTitle(QStringLiteral("Soluções"));
+  btnClonar = new QPushButton(QStringLiteral("Clonar"), pnlDBBtn);
+  btnClonar->setObjectName(QStringLiteral("btnClonar"));
+  btnClonar->setEnabled(false);
+  adicionarBotao(btnClonar);
+  connect(btnClonar, &QPushButton::clicked, this, &TlstForm::Clonar);
+  connect(cdsMestre, &TNDataSet::scrolled, this, &TlstForm::AtualizarBotoes);
+}
+
+void TlstForm::Preparar(QSqlDatabase db, const TNdlgFichaClass* ficha) {
+  m_db = db;
+  TNdlgLista::Preparar(std::move(db), QStringLiteral("Cadastro de Soluções"), kSql, ficha, DicAplicacao(),
+                       QStringLiteral("Form_Id"));
+}
+
+void TlstForm::exb(QSqlDatabase db, const TNdlgFichaClass* ficha) {
+  QPointer<TlstForm> dlg = new TlstForm;
+  const std::unique_ptr<TlstForm> owner(dlg.data());
+  dlg->Preparar(std::move(db), ficha);
+  dlg->exec();
+  if (dlg)
+    dlg->cdsMestre->Close();
+}
+
+void TlstForm::AtualizarBotoes() {
+  TNdlgLista::AtualizarBotoes();
+  if (btnClonar)
+    btnClonar->setEnabled(btnEdt->isEnabled());
+}
+
+void TlstForm::Clonar() {
+  if (!btnClonar->isEnabled())
+    return;
+  const int novo =
+      TdlgCopiarForm::Exb(m_db, cdsMestre->FieldByName(QStringLiteral("FORM_ID")).Value().toInt());
+  TCadRet ret;
+  if (novo != 0) {
+    ret.DBAction = TDBFormAction::faInc;
+    ret.Fields = FKeyFieldNames;
+    ret.FieldValues = novo;
+  }
+  ReabrirLocalizar(*cdsMestre, ret);
+}
+
+} // namespace qv

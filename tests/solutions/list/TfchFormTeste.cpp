@@ -1,0 +1,18 @@
+#include "TfchFormTeste.h"
+
+#include <QVBoxLayout>
+
+using namespace qv;
+
+QSqlDatabase TfchFormTeste::conexao;
+
+TfchFormTeste::TfchFormTeste() {
+  setWindowTitle("Solução");
+  sdForm = new TNSimpleDataSet(conexao, this);
+  sdForm->setCommandText("select Form_Id, Form_Nome from Form where Form_Id = :Form_Id");
+  sdForm->DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
+  BindMestre(*sdForm);
+  edtNome = new TNDBEdit(this);
+  corpo->addWidget(edtNome);
+  edtNome->bind(dtsMestre, "FORM_NOME");
+}
