@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -16,7 +17,7 @@ constexpr int kPontosCelula = 8;
 class TRelFormSelModel : public QAbstractTableModel {
 public:
   TRelFormSelModel(TNDataSet& ds, const TRelFormSelGrid::Fonte& fonte, QFont base, QObject* parent)
-      : QAbstractTableModel(parent), m_fonte(fonte), m_base(std::move(base)), m_cabecalho(m_base) {
+      : QAbstractTableModel(parent), m_ds(&ds), m_fonte(fonte), m_base(std::move(base)), m_cabecalho(m_base) {
     m_cabecalho.setBold(true);
     m_cabecalho.setItalic(true);
     auto reset = [this] {
@@ -31,15 +32,16 @@ public:
     });
   }
 
+  // The rows go with their dataset, which may die before the view is hidden.
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : m_fonte.linhas();
+    return parent.isValid() || !m_ds ? 0 : m_fonte.linhas();
   }
   int columnCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(m_fonte.titulos.size()) + 1;
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid())
+    if (!index.isValid() || !m_ds)
       return {};
     const int r = index.row();
     const bool cab = m_fonte.cabecalho(r);
@@ -65,12 +67,13 @@ public:
 
   // Ticks change through the grid's click, never through an editor.
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!index.isValid())
+    if (!index.isValid() || !m_ds)
       return Qt::NoItemFlags;
     return m_fonte.cabecalho(index.row()) ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   }
 
 private:
+  QPointer<TNDataSet> m_ds;
   const TRelFormSelGrid::Fonte& m_fonte;
   QFont m_base, m_cabecalho;
 };
@@ -78,7 +81,7 @@ private:
 } // namespace
 
 TRelFormSelGrid::TRelFormSelGrid(TNDataSet& ds, Fonte fonte, QWidget* parent)
-    : QTableView(parent), m_fonte(std::move(fonte)) {
+    : QTableView(parent), m_ds(&ds), m_fonte(std::move(fonte)) {
   QFont f = font();
   f.setPointSize(kPontosCelula);
   setFont(f);
@@ -101,7 +104,7 @@ TRelFormSelGrid::TRelFormSelGrid(TNDataSet& ds, Fonte fonte, QWidget* parent)
 }
 
 void TRelFormSelGrid::alternar(int row) {
-  if (row < 0 || row >= m_fonte.linhas() || m_fonte.cabecalho(row))
+  if (!m_ds || row < 0 || row >= m_fonte.linhas() || m_fonte.cabecalho(row))
     return;
   try {
     m_fonte.alternar(row);

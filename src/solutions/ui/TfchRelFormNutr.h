@@ -2,6 +2,7 @@
 
 #include "framework/NdlgFicha.h"
 
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QTableView>
 #include <functional>
@@ -36,6 +37,7 @@ protected:
   void keyPressEvent(QKeyEvent* e) override;
 
 private:
+  QPointer<TNDataSet> m_ds;
   Fonte m_fonte;
 };
 

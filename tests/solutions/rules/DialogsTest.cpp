@@ -108,6 +108,20 @@ TEST_F(NutrDialog, CancelWritesNothing) {
   EXPECT_TRUE(m_prompter.shown().isEmpty());
 }
 
+TEST_F(NutrDialog, ClosingWhileShownIsSafe) {
+  // The list dies before the grid is hidden; the grid must not read it any more.
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<QDialog> d;
+    if (i == 0)
+      d = std::make_unique<TfchRelFormNutr>(db(), 4);
+    else
+      d = std::make_unique<TfchRelFormProd>(db(), 4, 1);
+    d->show();
+    QApplication::processEvents();
+    d.reset();
+  }
+}
+
 class ProdDialog : public RulesTest {};
 
 TEST_F(ProdDialog, OkSavesAndCancelDoesNot) {

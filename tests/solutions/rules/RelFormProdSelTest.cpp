@@ -83,6 +83,11 @@ TEST_F(ProdSel, ListHoldsLibraryAndSolutionUnderTheirGroups) {
   EXPECT_EQ(linhas.mid(grupo, 3),
             QStringList({"# Potássicos", "x Cloreto de potássio", "  Sulfato de potássio"}));
   EXPECT_EQ(linhas.first(), "# Nitrogenados amídicos");
+  // Names sort without regard to accents.
+  const qsizetype micro = linhas.indexOf("# Micronutrientes");
+  ASSERT_GE(micro, 0);
+  EXPECT_EQ(linhas.mid(micro + 1, 4), QStringList({"  Ácido bórico", "  Molibdato de sódio",
+                                                   "  Óxido de zinco", "  Sulfato de cobre"}));
 }
 
 TEST_F(ProdSel, RowOutsideTheLibraryCanBeUnticked) {
