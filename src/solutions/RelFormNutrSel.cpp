@@ -140,9 +140,11 @@ void RelFormNutrSel::gravar(const TNDelta& delta, UpdateKind, bool& applied) {
   applied = true;
   switch (ClassificarAlteracao(delta.FieldByName(QStringLiteral("FORM_ID")))) {
   case 2:
+    m_ultimaGravacao = UpdateKind::Insert;
     AplicarNSQLUpdate(UpdateKind::Insert, delta, m_upd, true);
     break;
   case 3:
+    m_ultimaGravacao = UpdateKind::Delete;
     AplicarNSQLUpdate(UpdateKind::Delete, delta, m_upd, true);
     break;
   default:

@@ -160,6 +160,7 @@ void RelFormProdSel::gravar(const TNDelta& delta, bool& applied) {
   switch (ClassificarAlteracao(delta.FieldByName(QStringLiteral("FORM_ID")))) {
   case 2: {
     Transaction t(m_db);
+    m_ultimaGravacao = UpdateKind::Insert;
     AplicarNSQLUpdate(UpdateKind::Insert, delta, m_upd, true);
     DataServices(m_db).CP_Nutr_CliProd_FormProd(
         ValorAtual(delta.FieldByName(QStringLiteral("PROD_ID"))).toInt(), m_formId);
@@ -167,6 +168,7 @@ void RelFormProdSel::gravar(const TNDelta& delta, bool& applied) {
     break;
   }
   case 3:
+    m_ultimaGravacao = UpdateKind::Delete;
     AplicarNSQLUpdate(UpdateKind::Delete, delta, m_upd, true);
     break;
   default:

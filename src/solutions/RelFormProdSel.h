@@ -48,6 +48,8 @@ public:
   // composition stays). Raises EDatabaseError for the first row the database refuses;
   // that row and the ones after it stay pending.
   void Salvar();
+  // The kind of the last write tried (insert or delete), for the message of a refusal.
+  UpdateKind ultimaGravacao() const { return m_ultimaGravacao; }
 
 private:
   QVariant valor(int row, const char* field) const;
@@ -60,6 +62,7 @@ private:
   int m_tipo = 0;
   std::unique_ptr<TNSimpleDataSet> m_ds;
   TNSQLUpdate m_upd;
+  UpdateKind m_ultimaGravacao = UpdateKind::Modify;
 };
 
 } // namespace qv

@@ -149,14 +149,26 @@ TfchRelFormNutr::TfchRelFormNutr(QSqlDatabase db, int formId, QWidget* parent)
   grid->setColumnWidth(2, 80);
   corpo->addWidget(grid);
   btnApl->hide();
+  Dic = DicAplicacao();
+  // A refused row keeps the window open with the ticks as they were.
   btnOk->OnAction = [this] {
-    m_sel->Salvar();
-    done(QDialog::Accepted);
+    if (salvar())
+      done(QDialog::Accepted);
   };
   resize(440, 460);
 }
 
 TfchRelFormNutr::~TfchRelFormNutr() = default;
+
+bool TfchRelFormNutr::salvar() {
+  try {
+    m_sel->Salvar();
+    return true;
+  } catch (const EDatabaseError& e) {
+    PrompterFichas().error(Dic ? Dic->GetErrMsg(e.message(), m_sel->ultimaGravacao()) : e.message());
+    return false;
+  }
+}
 
 bool TfchRelFormNutr::Exb(QSqlDatabase db, int formId, QWidget* parent) {
   const auto dlg = std::make_unique<TfchRelFormNutr>(std::move(db), formId, parent);

@@ -59,6 +59,9 @@ public:
   bool FormCloseQuery() override { return true; }
 
 private:
+  // Writes the ticks; a refusal is shown (through the dictionary) and gives false.
+  bool salvar();
+
   std::unique_ptr<RelFormNutrSel> m_sel;
 };
 

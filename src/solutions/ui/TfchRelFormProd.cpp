@@ -24,9 +24,11 @@ TfchRelFormProd::TfchRelFormProd(QSqlDatabase db, int formId, int cliId, QWidget
   grid = new TRelFormSelGrid(m_sel->cdsRFP(), std::move(f), this);
   corpo->addWidget(grid);
   btnApl->hide();
+  Dic = DicAplicacao();
+  // A refused row keeps the window open with the ticks as they were.
   btnOk->OnAction = [this] {
-    SalvarSelecoes();
-    done(QDialog::Accepted);
+    if (salvarComAviso())
+      done(QDialog::Accepted);
   };
   resize(420, 520);
 }
@@ -61,13 +63,17 @@ bool TfchRelFormProd::ConfirmarSalvarAntesBiblioteca() {
   case Prompter::Answer::Yes:
     break;
   }
+  return salvarComAviso();
+}
+
+bool TfchRelFormProd::salvarComAviso() {
   try {
     SalvarSelecoes();
+    return true;
   } catch (const EDatabaseError& e) {
-    PrompterFichas().error(e.message());
+    PrompterFichas().error(Dic ? Dic->GetErrMsg(e.message(), m_sel->ultimaGravacao()) : e.message());
     return false;
   }
-  return true;
 }
 
 void TfchRelFormProd::Reabrir() {

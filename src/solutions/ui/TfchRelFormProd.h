@@ -47,6 +47,9 @@ protected:
   void showEvent(QShowEvent* e) override;
 
 private:
+  // Writes the ticks; a refusal is shown (through the dictionary) and gives false.
+  bool salvarComAviso();
+
   std::unique_ptr<RelFormProdSel> m_sel;
   bool m_salvou = false;
 };

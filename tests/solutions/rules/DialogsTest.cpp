@@ -37,6 +37,11 @@ TEST(TipForm, ButtonsGiveTheType) {
       EXPECT_EQ(d->memFormulacao->toPlainText(), "Preparo de uma formulação, baseada \nnas restrições de "
                                                  "proporções minerais e \nproporções de produtos.");
       EXPECT_TRUE(d->memAdubacao->isReadOnly());
+      // The caption under the mouse turns bold.
+      QEnterEvent entrar(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+      QApplication::sendEvent(d->btnAdubacao, &entrar);
+      EXPECT_TRUE(d->btnAdubacao->font().bold());
+      EXPECT_FALSE(d->btnFormulacao->font().bold());
       if (!c.botao)
         d->reject();
       else
@@ -106,6 +111,29 @@ TEST_F(NutrDialog, CancelWritesNothing) {
   EXPECT_FALSE(TfchRelFormNutr::Exb(db(), 4));
   EXPECT_EQ(linhasRFN(4), antes);
   EXPECT_TRUE(m_prompter.shown().isEmpty());
+}
+
+TEST_F(NutrDialog, RefusedSaveIsShownThroughTheDictionaryAndKeepsTheWindow) {
+  TNDBDic dic;
+  InicializarDicionario(dic);
+  SetDicAplicacao(&dic);
+  const struct Restaurar {
+    ~Restaurar() { SetDicAplicacao(nullptr); }
+  } restaurar;
+  const TNDBDicFK* fk = dic.FindFK(QStringLiteral("FK_RELFORMNUTR_FORM"));
+  ASSERT_NE(fk, nullptr);
+  quandoModalDe<TfchRelFormNutr>([this, fk](TfchRelFormNutr* d) {
+    clicarMarca(d->grid, d->selecao().linhaNutr(9));
+    // The solution went away meanwhile: the new requirement has nothing to hang on.
+    exec("delete from Form where Form_Id = 4");
+    d->btnOk->click();
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(m_prompter.shown().size(), 1);
+    EXPECT_EQ(m_prompter.shown()[0].text, fk->GetMsg(UpdateKind::Insert));
+    EXPECT_TRUE(d->selecao().pendente());
+    d->btnCcl->click();
+  });
+  EXPECT_FALSE(TfchRelFormNutr::Exb(db(), 4));
 }
 
 TEST_F(NutrDialog, ClosingWhileShownIsSafe) {
