@@ -106,6 +106,11 @@ TEST_F(NutrDialog, CancelWritesNothing) {
   quandoModalDe<TfchRelFormNutr>([](TfchRelFormNutr* d) {
     clicarMarca(d->grid, d->selecao().linhaNutr(9));
     clicarMarca(d->grid, d->selecao().linhaNutr(5));
+    // The space bar turns the current row's tick over too.
+    const int r = d->selecao().linhaNutr(10);
+    d->grid->setCurrentIndex(d->grid->model()->index(r, 1));
+    QTest::keyClick(d->grid, Qt::Key_Space);
+    EXPECT_TRUE(d->selecao().selecionado(r));
     d->btnCcl->click();
   });
   EXPECT_FALSE(TfchRelFormNutr::Exb(db(), 4));
