@@ -52,6 +52,7 @@ public:
   }
 
   const QList<Shown>& shown() const { return m_shown; }
+  void clearShown() { m_shown.clear(); }
   int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
 
 private:

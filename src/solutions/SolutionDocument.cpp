@@ -225,7 +225,7 @@ void SolutionDocument::abrirDataSets() {
 }
 
 void SolutionDocument::AbrirDetalhes() {
-  m_formId = m_sdForm->IsEmpty() ? 0 : cur(*m_sdForm, "FORM_ID").toInt();
+  m_formId = temSolucao() ? cur(*m_sdForm, "FORM_ID").toInt() : 0;
   for (TNSimpleDataSet* ds : {m_cdsRFP.get(), m_sdRFN.get(), m_sdRFPN1.get()}) {
     ds->Close();
     ds->Params().setValue(QStringLiteral("Form_Id"), m_formId);
@@ -308,12 +308,16 @@ double SolutionDocument::conteudo(int prodId, int nutrId) const {
   return m_comp.value({prodId, nutrId}, 0.0);
 }
 
+bool SolutionDocument::temSolucao() const {
+  return m_sdForm->Active() && (!m_sdForm->IsEmpty() || m_sdForm->State() == TNDataSetState::Insert);
+}
+
 int SolutionDocument::tipo() const {
-  return m_sdForm->IsEmpty() ? 0 : cur(*m_sdForm, "FORM_TIPO").toInt();
+  return temSolucao() ? cur(*m_sdForm, "FORM_TIPO").toInt() : 0;
 }
 
 int SolutionDocument::status() const {
-  return m_sdForm->IsEmpty() ? 0 : cur(*m_sdForm, "FORM_OTIMIZSTATUS").toInt();
+  return temSolucao() ? cur(*m_sdForm, "FORM_OTIMIZSTATUS").toInt() : 0;
 }
 
 void SolutionDocument::emTransacao(const std::function<void()>& f) {

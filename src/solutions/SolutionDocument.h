@@ -73,6 +73,8 @@ public:
   // The caption "Solução: …" of the editor.
   QString Caption() const;
   int formId() const { return m_formId; }
+  // A solution row is current (stored, or new being typed).
+  bool temSolucao() const;
   int tipo() const;
   int status() const;
 

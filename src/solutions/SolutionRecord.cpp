@@ -131,7 +131,7 @@ void SolutionDocument::RecarregarComposicoes() {
 }
 
 QString SolutionDocument::Caption() const {
-  if (!m_sdForm->Active() || (m_sdForm->IsEmpty() && m_sdForm->State() != TNDataSetState::Insert))
+  if (!temSolucao())
     return QStringLiteral("Solução");
   const auto palavra = [this](const char* f) {
     return Sql::isTrue(cur(*m_sdForm, f)) ? QStringLiteral("atualizada") : QStringLiteral("não-atualizada");

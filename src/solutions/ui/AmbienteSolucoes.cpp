@@ -1,0 +1,10 @@
+#include "solutions/ui/AmbienteSolucoes.h"
+
+namespace qv {
+
+AmbienteSolucoes& Solucoes() {
+  static AmbienteSolucoes ambiente;
+  return ambiente;
+}
+
+} // namespace qv

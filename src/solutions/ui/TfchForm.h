@@ -1,0 +1,123 @@
+#pragma once
+
+#include "framework/NDBControls.h"
+#include "framework/NDBGrid.h"
+#include "framework/NDBLookupComboBox.h"
+#include "framework/NdlgFicha.h"
+#include "solutions/SolutionDocument.h"
+#include "solutions/SolutionViews.h"
+
+#include <memory>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+
+namespace qv {
+
+class TNDBDicField;
+
+// The editor of one solution: its header, requirements, raw-material rules with prices,
+// the results of the last optimisation and the sensitivity analysis. The rows belong to
+// the solution document; the grids are views over them and every change goes through
+// the document's operations.
+class TfchForm : public TNdlgFichaPags {
+  Q_OBJECT
+public:
+  TfchForm();
+  ~TfchForm() override;
+
+  SolutionDocument& doc() { return *m_doc; }
+  SolutionViews& views() { return *m_views; }
+
+  // Public operations: the buttons and the batch commands call them.
+  void Atualizar_Prod();
+  bool Otimizar();
+  void AtualizarBiblioteca();
+  void ImportarBiblioteca();
+  void SelecionarNutrientes();
+  void SelecionarProdutos();
+  // "Marcar Todos" / "Desmarcar Todos" of a rule column (RELFORMPROD_RESTR, _OPC, ...).
+  void MarcarTodos(const QString& field, bool marcar);
+  void setOcultarGrupos(bool on);
+
+  bool PodeMudarPagina(bool allowed) override;
+  void PrepararDataSet(TDBFormAction action, const QString& keyFields, const QVariant& keyValues) override;
+  void cdsAfterPost(TNDataSet& ds) override;
+
+  // Pages and controls (public for the tests, as the forms' components are).
+  QWidget *tsNutr, *tsProd, *tsSol, *tsAnl;
+  TNDBEdit *edtNome, *edtCod, *edtCotDolar, *edtCusto, *edtPreco, *edtQt, *edtArea, *edtUnidArea;
+  TNDBLookupComboBox *lkpCli, *lkpUsr;
+  TNDBComboBox* cmbTipo;
+  TNDBCheckBox *chkRestrIcp, *chkRestrProd, *chkRestrProdOpc, *chkRestrProdInt, *chkCliProdAtual,
+      *chkCliProdTodos, *chkTolNutr;
+  TNDBEdit* edtTolNutr;
+  TNDBGrid *grdNutr, *grdProd, *grdRFPN, *grdSolRFP, *grdSolRFN, *grdAnl;
+  QPushButton *btnOtimizar, *btnAtualizarBib, *btnImportarBib, *btnSelNutr, *btnSelProd;
+  QToolButton* btnOcultarGrupos;
+  QFrame* pnlAviso;
+  QLabel* lblAviso;
+  QLabel *lblCusto = nullptr, *lblPreco = nullptr, *lblAcresc = nullptr;
+  QLabel *lblSolCusto = nullptr, *lblSolCustoDolar = nullptr, *lblSolPreco = nullptr, *lblSolQt = nullptr;
+  TNDataSetModel *mdlNutr, *mdlProd, *mdlRFPN, *mdlSolRFN;
+
+  // Raw-material rows whose minimum exceeds their maximum (both given).
+  int ContarAvisos() const;
+  // The text a requirement's "Máximo" cell shows for a row.
+  QString TextoMaximo(int row) const;
+
+protected:
+  void showEvent(QShowEvent* e) override;
+
+private:
+  void criarPaginaMestre();
+  void criarPaginaNutr();
+  void criarPaginaProd();
+  void criarPaginaSol();
+  void criarPaginaAnl();
+  void criarBotoes();
+  void formatarMestre();
+  void formatarNutr();
+  void formatarProd();
+  void paginaMostrada(int index);
+  void fecharPagina(QWidget* page);
+  void abrirPagina(QWidget* page);
+  void atualizarCaption();
+  void atualizarAviso();
+  void atualizarComposicao();
+  void atualizarRotulos();
+  void atualizarTotais();
+  void menuTitulo(int column);
+  TNDBDicField& dicCampo(const QString& name, const TNDBDicDomain& domain);
+
+  QSqlDatabase m_db;
+  std::unique_ptr<SolutionDocument> m_doc;
+  std::unique_ptr<SolutionViews> m_views;
+  std::unique_ptr<TNSimpleDataSet> m_sdCli, m_sdUsr;
+  std::unique_ptr<TNDataSetModel> m_mdlSolRFP, m_mdlAnl;
+  std::vector<std::unique_ptr<TNDBDicField>> m_dicCampos;
+  QWidget* m_paginaAberta = nullptr;
+  int m_prodComposicao = -1;
+  bool m_ocultarGrupos = false;
+};
+
+// The class object of the editor: a new solution first asks for its type.
+class TfchFormClass : public TNFichaClass<TfchForm> {
+public:
+  QString DefaultKeyFields() const override { return QStringLiteral("Form_Id"); }
+  void List() const override;
+  TCadRet exbModalPropSpecParam(TDBFormAction action, const QString& keyFields, const QVariant& keyValues,
+                                const QString& fields, const QVariant& values, const QString& readOnlyFields,
+                                const QString& retFields, const QString& paramNames,
+                                const QVariant& paramValues, TNDBDic* dic) const override;
+  // Appends the chosen type to the caller's presets (fields "A; B", values one or many).
+  static void AcrescentarTipo(QString& fields, QVariant& values, int tipo);
+};
+
+const TfchFormClass& FichaForm();
+
+} // namespace qv
