@@ -177,10 +177,27 @@ void TNdlgBaseLista::ajustarColunas() {
   AjustarLarguras(*grdMestre, *model);
   QHeaderView* titulos = grdMestre->horizontalHeader();
   for (int c = 0; c < model->columnCount(); ++c)
-    grdMestre->setColumnWidth(c, std::max(grdMestre->columnWidth(c), titulos->sectionSizeHint(c)));
+    grdMestre->setColumnWidth(
+        c, std::max({grdMestre->columnWidth(c), titulos->sectionSizeHint(c), larguraTextos(c)}));
   // The dictionary may hide columns only after the first reset: size the window again.
   if (!isVisible())
     RedimWindow();
+}
+
+// The width the first rows' texts need, up to the field's width counted in digits (wider
+// than the font's average character): dates and short codes show whole, long names do not
+// widen the window past what the dictionary allows.
+int TNdlgBaseLista::larguraTextos(int column) const {
+  constexpr int kLinhasMedidas = 100;
+  const TNField* f = model->fieldOfColumn(column);
+  if (!f || !cdsMestre->Active())
+    return 0;
+  const QFontMetrics fm = grdMestre->fontMetrics();
+  const int limite = f->DisplayWidth() * fm.horizontalAdvance(QLatin1Char('0')) + 8;
+  int largura = 0;
+  for (int r = 0; r < std::min(cdsMestre->RecordCount(), kLinhasMedidas) && largura < limite; ++r)
+    largura = std::max(largura, fm.horizontalAdvance(cdsMestre->textAt(r, f->Index(), true)) + 12);
+  return std::min(largura, limite);
 }
 
 void TNdlgBaseLista::cdsMestreAfterClose() {

@@ -84,6 +84,7 @@ private:
   void ordenarPorColuna(int column);
   void sincronizarGrade();
   void ajustarColunas();
+  int larguraTextos(int column) const;
 
   QVBoxLayout* m_btnLayout;
   QList<QPair<QPushButton*, TNdlgListaProcDet>> m_btnDet;

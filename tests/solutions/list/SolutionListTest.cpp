@@ -136,6 +136,15 @@ TEST_F(ListaSolucoes, ListShowsTheDictionarysCaptionsAndCodeTexts) {
                                   "Otimização", "Biblio. Produto", "Biblio. Cliente", "Prod. Opc.",
                                   "Cadastro", "Usuário"}));
   EXPECT_EQ(lst.cdsMestre->RecordCount(), solucoes());
+  // Dates, codes and code texts show whole.
+  const QFontMetrics fm = lst.grdMestre->fontMetrics();
+  for (const char* campo : {"FORM_DHUA", "FORM_DATACAD", "FORM_OTIMIZSTATUS", "FORM_TIPO", "FORM_COD"}) {
+    SCOPED_TRACE(campo);
+    const int c = lst.model->columnOfField(campo);
+    for (int r = 0; r < lst.cdsMestre->RecordCount(); ++r)
+      EXPECT_GE(lst.grdMestre->columnWidth(c),
+                fm.horizontalAdvance(lst.cdsMestre->textAt(r, lst.cdsMestre->fieldIndex(campo), true)));
+  }
   ASSERT_TRUE(lst.cdsMestre->Locate("FORM_ID", {6}));
   EXPECT_EQ(lst.cdsMestre->FieldByName("FORM_TIPO").DisplayText(), "Adubação");
   EXPECT_EQ(lst.cdsMestre->FieldByName("FORM_OTIMIZSTATUS").DisplayText(), "não calculado");
