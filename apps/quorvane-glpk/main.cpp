@@ -1,6 +1,8 @@
 // quorvane-glpk: the program with the GLPK optimiser.
+#include "engine/gusek/GusekBackend.h"
 #include "frame/ui/ProgramMain.h"
 
 int main(int argc, char** argv) {
-  return qv::programMain(argc, argv, "GLPK");
+  solver_gusek::GusekBackend otimizador;
+  return qv::programMain(argc, argv, otimizador);
 }

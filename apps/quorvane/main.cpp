@@ -1,6 +1,8 @@
 // quorvane: the program with the MOSEK-shaped optimiser and the micronutrient solver.
+#include "engine/mosek/MosekBackend.h"
 #include "frame/ui/ProgramMain.h"
 
 int main(int argc, char** argv) {
-  return qv::programMain(argc, argv, "MOSEK");
+  solver_mosek::MosekBackend otimizador;
+  return qv::programMain(argc, argv, otimizador);
 }

@@ -1,5 +1,6 @@
 #include "frame/ui/ProgramMain.h"
 
+#include "engine/SolverBackend.h"
 #include "frame/AppEnvironment.h"
 #include "frame/Tdtm.h"
 #include "frame/ui/CrashHandler.h"
@@ -8,20 +9,21 @@
 #include "frame/ui/QvApplication.h"
 #include "frame/ui/TfrmMenu.h"
 #include "framework/NdlgLista.h"
+#include "solutions/ui/AmbienteSolucoes.h"
 
 #include <QStyleFactory>
 #include <memory>
 
 namespace qv {
 
-int programMain(int argc, char** argv, const char* backendName) {
+int programMain(int argc, char** argv, SolverBackend& backend) {
   QvApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quorvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Quorvane"));
   QApplication::setApplicationVersion(QLatin1String(TfrmMenu::kVersao));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   app.instalarTraducao();
-  const QString otimizador = QLatin1String(backendName);
+  const QString otimizador = QString::fromStdString(backend.name());
   ErrorReporter::setProgram(
       QStringLiteral("Quorvane %1 (%2)").arg(QLatin1String(TfrmMenu::kVersao), otimizador));
 
@@ -33,6 +35,10 @@ int programMain(int argc, char** argv, const char* backendName) {
 
   QtPrompter prompter;
   Tdtm dtm(env.folders, env.settings, prompter, env.debug);
+  Solucoes().conexao = [&dtm] { return dtm.sqlCon(); };
+  Solucoes().otimizador = &backend;
+  Solucoes().dirTemp = env.folders.dirTemp;
+  Solucoes().cotDolar = [&env] { return env.settings.CotDolar; };
   std::unique_ptr<TfrmMenu> frmMenu;
   frmMenu = std::make_unique<TfrmMenu>(dtm, env.settings, prompter, otimizador);
   prompter.setParent(frmMenu.get());
@@ -45,6 +51,7 @@ int programMain(int argc, char** argv, const char* backendName) {
   // The window goes before the data module, which saves the trace of a "-debug" run.
   dtm.afterConnect = nullptr;
   frmMenu.reset();
+  Solucoes() = {};
   return code;
 }
 

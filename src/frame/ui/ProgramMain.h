@@ -2,7 +2,9 @@
 
 namespace qv {
 
+class SolverBackend;
+
 // The start of both desktop programs; they differ only in the optimiser they link.
-int programMain(int argc, char** argv, const char* backendName);
+int programMain(int argc, char** argv, SolverBackend& otimizador);
 
 } // namespace qv

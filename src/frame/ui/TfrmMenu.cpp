@@ -10,6 +10,7 @@
 #include "frame/ui/TdlgConfig.h"
 #include "frame/ui/TdlgSobre.h"
 #include "frame/ui/TfrmAjuda.h"
+#include "solutions/ui/TfchForm.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -85,6 +86,9 @@ QAction* TfrmMenu::comando(const char* name, const QString& caption, const QStri
 }
 
 void TfrmMenu::criarComandos() {
+  QAction* form = comando("actForm", QStringLiteral("&Soluções"), QStringLiteral("Cadastro de soluções"),
+                          "applications-office");
+  m_ribbon->addCommand(kPrincipal, QStringLiteral("Principal"), form, false);
   QAction* testes = comando("actTestes", m_otimizador, {}, "applications-science");
   m_ribbon->addCommand(kPrincipal, QStringLiteral("Outros"), testes, false, true);
   QAction* cot = comando("actCot", QStringLiteral("&Atualizar Cotação"),
@@ -104,6 +108,7 @@ void TfrmMenu::criarComandos() {
   m_ribbon->applicationMenu()->addAction(sair);
   m_ribbon->setHelpAction(ajuda);
 
+  connect(form, &QAction::triggered, this, [this] { executar([] { FichaForm().List(); }); });
   connect(testes, &QAction::triggered, this, [this] { executar([this] { actTestesExecute(); }); });
   connect(cot, &QAction::triggered, this, [this] { executar([this] { actCotExecute(); }); });
   connect(config, &QAction::triggered, this, [this] { executar([this] { actConfigExecute(); }); });

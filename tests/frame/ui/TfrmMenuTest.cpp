@@ -58,6 +58,7 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
     const char* group;
     bool large;
   } cases[] = {
+      {"actForm", "&Soluções", "Cadastro de soluções", "Principal", "Principal", false},
       {"actTestes", "MOSEK", "", "Principal", "Outros", false},
       {"actCot", "&Atualizar Cotação", "Atualizar a cotação do dólar", "Principal", "Cotação", true},
       {"actConfig", "&Configurações", "Configurações do Quorvane", "Ferramentas e Ajuda", "Ferramentas",
