@@ -48,6 +48,9 @@ void TNDBGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const
   p->fillRect(opt.rect, s.background);
   const TNField* f = m_grid.dataSetModel() ? m_grid.dataSetModel()->fieldOfColumn(index.column()) : nullptr;
   if (f && ColunaSimNao(*f)) {
+    // A disabled cell (a heading row of a grouped list) has no box to tick.
+    if (!(index.flags() & Qt::ItemIsEnabled))
+      return;
     QStyleOptionButton b;
     b.rect = caixaMarcacao(opt);
     b.state = (marcado(index) ? QStyle::State_On : QStyle::State_Off) | QStyle::State_Enabled;

@@ -4,6 +4,7 @@
 #include "data/EUserException.h"
 #include "data/NDBDicDomain.h"
 #include "frame/SqlTrace.h"
+#include "framework/DisplayFormat.h"
 #include "framework/NDataSetModel.h"
 #include "solutions/DocRows.h"
 #include "solutions/ui/AmbienteSolucoes.h"
@@ -94,7 +95,7 @@ TfchForm::TfchForm() {
   });
   connect(m_doc.get(), &SolutionDocument::rfpPosted, this, &TfchForm::atualizarAviso);
   resize(960, 640);
-  setMinimumSize(800, 560);
+  setMinimumSize(920, 600);
 }
 
 TfchForm::~TfchForm() {
@@ -218,6 +219,9 @@ void TfchForm::criarPaginaMestre() {
   grid->setColumnStretch(1, 2);
   grid->setColumnStretch(3, 2);
   grid->setColumnStretch(5, 1);
+  grid->setColumnMinimumWidth(1, 150);
+  grid->setColumnMinimumWidth(3, 150);
+  grid->setColumnMinimumWidth(5, 110);
   corpo->addLayout(grid);
 }
 
@@ -261,11 +265,13 @@ void TfchForm::formatarMestre() {
     if (fld.IsNull())
       return QString();
     const QString t = QLocale().toCurrencyString(fld.AsFloat());
-    return display && m_doc->tipo() == tfForm ? t + QStringLiteral(" / ton") : t;
+    return m_doc->tipo() == tfForm ? t + QStringLiteral(" / ton") : t;
   };
   f.FieldByName(QStringLiteral("FORM_CUSTO")).OnGetText = porTonelada;
   f.FieldByName(QStringLiteral("FORM_PRECO")).OnGetText = porTonelada;
-  f.FieldByName(QStringLiteral("FORM_QT")).setDisplayFormat(QStringLiteral("#,##0.00"));
+  f.FieldByName(QStringLiteral("FORM_QT")).OnGetText = [](const TNField& fld, bool) {
+    return fld.IsNull() ? QString() : FormatFloat(QStringLiteral("#,##0.00"), fld.AsFloat());
+  };
   const auto repintar = [this](TNField&) { grdNutr->viewport()->update(); };
   f.FieldByName(QStringLiteral("FORM_TOLNUTR")).OnChange = repintar;
   f.FieldByName(QStringLiteral("FORM_TOLNUTR_MINMAX")).OnChange = repintar;

@@ -91,8 +91,11 @@ public:
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     Qt::ItemFlags f = TNDataSetModel::flags(index);
     const TNField* fld = fieldOfColumn(index.column());
-    if (index.isValid() && ((m_regras && !ehProd(*dataSet(), index.row())) ||
-                            (fld && m_somenteLeitura.contains(fld->FieldName(), Qt::CaseInsensitive))))
+    if (!index.isValid())
+      return f;
+    if (m_regras && !ehProd(*dataSet(), index.row()))
+      return f & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled);
+    if (fld && m_somenteLeitura.contains(fld->FieldName(), Qt::CaseInsensitive))
       f &= ~Qt::ItemIsEditable;
     return f;
   }
@@ -182,7 +185,7 @@ void TfchForm::formatarNutr() {
   esconderTodos(n);
   const bool form = m_doc->tipo() == tfForm;
   mostrar(n, "NUTR_NOME", QStringLiteral("Nutriente"), 18).setReadOnly(true);
-  mostrar(n, "NUTR_ABREV", QStringLiteral("Abreviação"), 10).setReadOnly(true);
+  mostrar(n, "NUTR_ABREV", QStringLiteral("Abreviação"), 12).setReadOnly(true);
   TNField& unid = mostrar(n, "NUTR_UNID", QStringLiteral("Unidade"), 8);
   unid.setReadOnly(true);
   unid.OnGetText = [form](const TNField& f, bool) {
@@ -190,7 +193,7 @@ void TfchForm::formatarNutr() {
       return codeToText(codes::unidNutr(), f.Value());
     return codeToText(codes::unidAdub(), f.DataSet().FieldByName(QStringLiteral("NUTR_UNIDADUB")).Value());
   };
-  TNField& restr = mostrar(n, "RELFORMNUTR_RESTR", QStringLiteral("Exigência"), 8);
+  TNField& restr = mostrar(n, "RELFORMNUTR_RESTR", QStringLiteral("Exigência"), 11);
   restr.setDicField(&dicCampo(QStringLiteral("RELFORMNUTR_RESTR"), domBOOL));
   mostrar(n, "RELFORMNUTR_MIN", QStringLiteral("Mínimo"), 10).setRange(0.0, 1000.0);
   TNField& max = mostrar(n, "RELFORMNUTR_MAX", QStringLiteral("Máximo"), 10);
@@ -332,7 +335,7 @@ void TfchForm::formatarProd() {
   TNDataSet& p = m_doc->cdsRFP();
   esconderTodos(p);
   const bool form = m_doc->tipo() == tfForm;
-  mostrar(p, "PROD_NOME", QStringLiteral("Matéria-Prima"), 24).setReadOnly(true);
+  mostrar(p, "PROD_NOME", QStringLiteral("Matéria-Prima"), 30).setReadOnly(true);
   TNField& custo = mostrar(p, "RELFORMPROD_CUSTO", QStringLiteral("Custo ($/t)"), 13);
   custo.OnGetText = [](const TNField& f, bool display) {
     if (!display)
@@ -344,7 +347,7 @@ void TfchForm::formatarProd() {
   TNField& moeda = mostrar(p, "RELFORMPROD_MOEDA", QStringLiteral("Moeda"), 7);
   moeda.setDicField(&dicCampo(QStringLiteral("RELFORMPROD_MOEDA"), domMoedaEditor()));
   moeda.OnGetText = &TextoDominio;
-  TNField& preco = mostrar(p, "RELFORMPROD_PRECO", QStringLiteral("Preço (R$/ton)"), 13);
+  TNField& preco = mostrar(p, "RELFORMPROD_PRECO", QStringLiteral("Preço (R$/ton)"), 15);
   preco.setDisplayFormat(QStringLiteral("$ #,0.00"));
   preco.setReadOnly(true);
   for (const char* n :
@@ -470,11 +473,13 @@ void TfchForm::criarPaginaSol() {
   auto* split = new QSplitter(Qt::Horizontal);
   grdSolRFP = new TNDBGrid;
   grdSolRFP->setSortOnTitleClick(false);
+  grdSolRFP->verticalHeader()->setDefaultSectionSize(grdSolRFP->fontMetrics().height() + 6);
   grdSolRFP->OnDrawCell = [](const QModelIndex&, TNConfig::CellStyle& s) { fonte8(s); };
   split->addWidget(grdSolRFP);
   auto* grpComp = new QGroupBox(QStringLiteral("Composição Nutricional"));
   auto* comp = new QVBoxLayout(grpComp);
   mdlSolRFN = new TNDataSetModel(m_views->sdSolRFN(), this);
+  mdlSolRFN->setColumnOrder({"NUTR_ABREV", "RELFORMNUTR_QT", "RELFORMNUTR_PROP"});
   grdSolRFN = novaGrade(mdlSolRFN, true);
   grdSolRFN->OnDrawCell = [](const QModelIndex&, TNConfig::CellStyle& s) { fonte8(s); };
   comp->addWidget(grdSolRFN);
@@ -506,6 +511,7 @@ void TfchForm::criarPaginaAnl() {
   auto* lay = new QVBoxLayout(tsAnl);
   grdAnl = new TNDBGrid;
   grdAnl->setSortOnTitleClick(false);
+  grdAnl->verticalHeader()->setDefaultSectionSize(grdAnl->fontMetrics().height() + 6);
   grdAnl->OnDrawCell = [](const QModelIndex&, TNConfig::CellStyle& s) { fonte8(s); };
   lay->addWidget(grdAnl);
   pgc->addTab(tsAnl, QStringLiteral("Análise de Sensibilidade"));
@@ -559,6 +565,9 @@ void TfchForm::abrirPagina(QWidget* page) {
     m_views->AbrirResultados();
     m_mdlSolRFP = std::make_unique<TNDataSetModel>(m_views->sdSolRFP());
     m_mdlSolRFP->setReadOnly(true);
+    m_mdlSolRFP->setColumnOrder(QStringList{"PROD_NOME", "RFP_CUSTO", "RELFORMPROD_QT", "RELFORMPROD_PROP",
+                                            "RELFORMPROD_CUSTOTOTAL"} +
+                                m_views->colunasNutr());
     grdSolRFP->setDataSetModel(m_mdlSolRFP.get());
     AjustarLarguras(*grdSolRFP, *m_mdlSolRFP);
     AjustarLarguras(*grdSolRFN, *mdlSolRFN);
@@ -567,6 +576,8 @@ void TfchForm::abrirPagina(QWidget* page) {
     m_views->AbrirSensibilidade();
     m_mdlAnl = std::make_unique<TNDataSetModel>(m_views->sdAnlRFP());
     m_mdlAnl->setReadOnly(true);
+    m_mdlAnl->setColumnOrder({"PROD_NOME", "RELFORMPROD_QT", "RELFORMPROD_PROP", "RFP_CUSTO",
+                              "RELFORMPROD_CUSTOSOMBRA", "RELFORMPROD_CUSTOMARG"});
     grdAnl->setDataSetModel(m_mdlAnl.get());
     AjustarLarguras(*grdAnl, *m_mdlAnl);
   }
