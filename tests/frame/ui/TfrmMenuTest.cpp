@@ -5,6 +5,8 @@
 #include "frame/ui/TdlgConfig.h"
 #include "frame/ui/TfrmAjuda.h"
 #include "frame/ui/TfrmMenu.h"
+#include "solutions/ui/AmbienteSolucoes.h"
+#include "solutions/ui/TlstForm.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -188,3 +190,23 @@ TEST(TfrmMenu, AnUnopenableDatabaseLeavesTheWindowUsable) {
   EXPECT_EQ(m.frm.empresa(), "");
   EXPECT_EQ(m.frm.action("actCot")->text(), rateCaption("1,0000"));
 }
+
+namespace {
+
+TEST(TfrmMenu, SolutionsOpensTheListOfEverySolution) {
+  Menu m(true);
+  Solucoes().conexao = [&m] { return m.program.dtm->sqlCon(); };
+  int linhas = -1;
+  QString titulo;
+  test::whenModal<TlstForm>([&](TlstForm* l) {
+    linhas = l->cdsMestre->RecordCount();
+    titulo = l->windowTitle();
+    l->reject();
+  });
+  m.frm.action("actForm")->trigger();
+  Solucoes() = {};
+  EXPECT_EQ(linhas, 10);
+  EXPECT_EQ(titulo, "Cadastro de Soluções");
+}
+
+} // namespace
