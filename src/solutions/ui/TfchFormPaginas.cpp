@@ -8,6 +8,7 @@
 #include "framework/DisplayFormat.h"
 #include "framework/NDataSetModel.h"
 #include "framework/NLoopDataSet.h"
+#include "framework/TNSplitter.h"
 #include "solutions/DocRows.h"
 #include "solutions/UnitConv.h"
 #include "solutions/ui/TfchRelFormNutr.h"
@@ -266,7 +267,7 @@ void TfchForm::criarPaginaProd() {
   topo->addWidget(grpPreco);
   lay->addLayout(topo);
 
-  auto* split = new QSplitter(Qt::Horizontal);
+  auto* split = new TNSplitter(Qt::Horizontal);
   mdlProd = new VistaModel(m_doc->cdsRFP(), {}, true, this);
   grdProd = novaGrade(mdlProd, false);
   grdProd->OnDrawCell = [this](const QModelIndex& index, TNConfig::CellStyle& s) {
@@ -470,7 +471,7 @@ void TfchForm::SelecionarProdutos() {
 void TfchForm::criarPaginaSol() {
   tsSol = new QWidget;
   auto* lay = new QVBoxLayout(tsSol);
-  auto* split = new QSplitter(Qt::Horizontal);
+  auto* split = new TNSplitter(Qt::Horizontal);
   grdSolRFP = new TNDBGrid;
   grdSolRFP->setSortOnTitleClick(false);
   grdSolRFP->verticalHeader()->setDefaultSectionSize(grdSolRFP->fontMetrics().height() + 6);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/NDBGrid.h"
+#include "framework/NDataSource.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace qv {
+
+// A grid of dependent rows with include, edit and delete buttons whose actions the
+// hosting form connects. The buttons follow the rows: include while browsing, edit and
+// delete while browsing a row; a double click edits.
+class TNframeGridDep : public QWidget {
+  Q_OBJECT
+public:
+  explicit TNframeGridDep(QWidget* parent = nullptr);
+
+  TNDataSource* dtsFrame;
+  TNDBGrid* grid;
+  QPushButton* btnInc;
+  QPushButton* btnEdt;
+  QPushButton* btnExc;
+
+  // Shows the dataset in the grid (the frame keeps no rows of its own).
+  void setDataSet(TNDataSet* ds);
+  void AtualizarBotoes();
+
+private:
+  std::unique_ptr<TNDataSetModel> m_model;
+};
+
+} // namespace qv
