@@ -1,5 +1,6 @@
 #include "framework/NdlgBaseFicha.h"
 
+#include "framework/MinimizarModal.h"
 #include "framework/TdlgDBErro.h"
 
 #include <QApplication>
@@ -156,11 +157,7 @@ void TNdlgBaseFicha::RegistrarErro() {
 }
 
 void TNdlgBaseFicha::changeEvent(QEvent* e) {
-  // Minimising a modal editor minimises the whole program.
-  if (e->type() == QEvent::WindowStateChange && isModal() && (windowState() & Qt::WindowMinimized))
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w != this && w->isVisible() && !w->parentWidget())
-        w->showMinimized();
+  MinimizarAplicacaoSeModal(*this, e);
   QDialog::changeEvent(e);
 }
 

@@ -1,5 +1,6 @@
 #include "framework/NdlgBaseLista.h"
 
+#include "framework/MinimizarModal.h"
 #include "framework/Misc.h"
 
 #include <QApplication>
@@ -386,6 +387,11 @@ bool TNdlgBaseLista::ReabrirLocalizar(TNDataSet& ds, const TCadRet& ret) {
   else if (!ret.Fields.isEmpty())
     ds.Locate(ret.Fields, ChavesComoLista(ret.FieldValues));
   return true;
+}
+
+void TNdlgBaseLista::changeEvent(QEvent* e) {
+  MinimizarAplicacaoSeModal(*this, e);
+  QDialog::changeEvent(e);
 }
 
 } // namespace qv

@@ -73,6 +73,7 @@ protected:
   bool TemRegistros() const;
   bool navegando() const;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* e) override;
 
 private:
   void cdsMestreAfterOpen();

@@ -3,6 +3,7 @@
 #include "data/EUserException.h"
 #include "frame/ui/TdlgErro.h"
 #include "framework/NDataSet.h"
+#include "framework/NdlgBaseFicha.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -45,6 +46,9 @@ ErrorReporter::Report ErrorReporter::describe(std::exception_ptr error) {
   } catch (const EAbort&) {
     return {true, false, {}, {}};
   } catch (const EUserException& e) {
+    return {false, true, e.message(), {}};
+  } catch (const EInvalidOperation& e) {
+    // A misuse the program reports in words, as the user errors are.
     return {false, true, e.message(), {}};
   } catch (const EDatabaseError& e) {
     QString text = e.message();

@@ -103,19 +103,11 @@ TEST(ErrorReporter, AnAbortShowsNothing) {
   EXPECT_FALSE(shown);
 }
 
-TEST(ErrorReporter, AnInvalidOperationIsAProgramErrorWithItsReport) {
+TEST(ErrorReporter, AnInvalidOperationIsAPlainMessage) {
   const auto inv = describe([] { throw EInvalidOperation("Campos e valores em numero diferente."); });
   EXPECT_FALSE(inv.silent);
-  EXPECT_FALSE(inv.plain);
-  EXPECT_TRUE(inv.details.contains("EInvalidOperation"));
-  EXPECT_TRUE(inv.details.contains("Campos e valores em numero diferente."));
-  QString text;
-  test::whenModal<TdlgErro>([&](TdlgErro* dlg) {
-    text = dlg->findChild<QLabel*>("lblMsg")->text();
-    dlg->reject();
-  });
-  EXPECT_FALSE(ErrorReporter::guard([] { throw EInvalidOperation("Dataset sem campos."); }));
-  EXPECT_EQ(text, "Ocorreu um erro no programa.");
+  EXPECT_TRUE(inv.plain);
+  EXPECT_EQ(inv.message, "Campos e valores em numero diferente.");
 }
 
 TEST(CrashHandler, ReportNamesCarryTheUtcTimeOfTheCrash) {

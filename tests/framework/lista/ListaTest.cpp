@@ -255,3 +255,20 @@ TEST(ListaDetalhes, DetailButtonsRunTheirProcedureAndReopenOnTheSameRow) {
   botoes[1]->click(); // no procedure: nothing happens
   EXPECT_EQ(lista.cdsMestre->FieldByName("CLI_ID").AsInteger(), 102);
 }
+
+namespace {
+
+TEST_F(Lista, MinimisingTheModalListMinimisesTheProgram) {
+  QWidget principal;
+  principal.show();
+  bool minimizada = false;
+  QTimer::singleShot(0, [&] {
+    m_lista.setWindowState(Qt::WindowMinimized);
+    minimizada = principal.windowState().testFlag(Qt::WindowMinimized);
+    m_lista.reject();
+  });
+  m_lista.exec();
+  EXPECT_TRUE(minimizada);
+}
+
+} // namespace
