@@ -109,6 +109,12 @@ void TNdlgLista::exbModal(QSqlDatabase db, const QString& caption, const QString
     dlg->cdsMestre->Close();
 }
 
+void TNdlgLista::AbrirProprio(const QString& keyFieldNames) {
+  Abrir();
+  RedimWindow();
+  FKeyFieldNames = keyFieldNames;
+}
+
 void TNdlgLista::AtualizarBotoes() {
   btnInc->setEnabled(navegando());
   btnEdt->setEnabled(navegando() && TemRegistros());

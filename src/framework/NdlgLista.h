@@ -33,6 +33,16 @@ public:
                        const TdlgListaButtonEvent& inc = {}, const TdlgListaButtonEvent& edt = {},
                        const TdlgListaButtonEvent& exc = {}, const QList<TNdlgListaBtnDet>& botoes = {});
 
+  // An entity list that brings its own rows, statement and columns (no dictionary):
+  // opened, sized to its columns, shown modally, released.
+  template <class Lista> static void exbModal(const TNdlgFichaClass* ficha, const QString& keyFieldNames) {
+    Lista dlg;
+    dlg.SetFicha(ficha);
+    dlg.AbrirProprio(keyFieldNames);
+    dlg.exec();
+    dlg.cdsMestre->Close();
+  }
+
   void SetFicha(const TNdlgFichaClass* ficha);
   void AtualizarBotoes() override;
 
@@ -48,6 +58,10 @@ public:
   // The export the button runs (set by the spreadsheet export); without it the button stays hidden.
   static std::function<void(TNdlgLista&)> ExportarPlanilha;
   void PedirCodigoPlanilha();
+
+protected:
+  // Opens the list's own rows for exbModal with its class.
+  void AbrirProprio(const QString& keyFieldNames);
 
 private:
   void executar(TDBFormAction acao, const TdlgListaButtonEvent& evento);

@@ -272,3 +272,41 @@ TEST_F(Lista, MinimisingTheModalListMinimisesTheProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// An entity list with its own statement and column captions.
+class TlstCliTeste : public TNdlgLista {
+public:
+  static QSqlDatabase conexao;
+  static int linhasVistas;
+  static QString titulo;
+  TlstCliTeste() {
+    setWindowTitle("Clientes (lista própria)");
+    cdsMestre->setConnection(conexao);
+    cdsMestre->setCommandText("select Cli_Id, Cli_Nome from Cli order by Cli_Nome");
+    // The list's own handling of an opening runs first.
+    cdsMestre->events.AfterOpen = [antes = cdsMestre->events.AfterOpen](TNDataSet& ds) {
+      ds.FieldByName("CLI_NOME").setDisplayLabel("Nome");
+      antes(ds);
+    };
+  }
+  void showEvent(QShowEvent* e) override {
+    TNdlgLista::showEvent(e);
+    linhasVistas = cdsMestre->RecordCount();
+    titulo = model->headerData(model->columnOfField("CLI_NOME"), Qt::Horizontal).toString();
+    QTimer::singleShot(0, this, &QDialog::reject);
+  }
+};
+QSqlDatabase TlstCliTeste::conexao;
+int TlstCliTeste::linhasVistas = -1;
+QString TlstCliTeste::titulo;
+
+TEST_F(Lista, AnEntityListBringsItsOwnRowsAndColumns) {
+  TlstCliTeste::conexao = m_db.db();
+  TNdlgLista::exbModal<TlstCliTeste>(&m_cls, "Cli_Id");
+  EXPECT_EQ(TlstCliTeste::linhasVistas, 4);
+  EXPECT_EQ(TlstCliTeste::titulo, "Nome");
+}
+
+} // namespace
