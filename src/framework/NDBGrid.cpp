@@ -1,5 +1,8 @@
 #include "framework/NDBGrid.h"
 
+#include "data/EUserException.h"
+#include "framework/NdlgBaseFicha.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -133,6 +136,8 @@ void TNDBGrid::setDataSetModel(TNDataSetModel* model) {
   if (!model)
     return;
   connect(model, &QAbstractItemModel::modelReset, this, &TNDBGrid::seguirDataSet);
+  // A refused value is told to the user; the row keeps what was typed.
+  connect(model, &TNDataSetModel::editRefused, this, [](const QString& msg) { PrompterFichas().error(msg); });
   if (TNDataSet* ds = model->dataSet())
     connect(ds, &TNDataSet::scrolled, this, &TNDBGrid::seguirDataSet);
   seguirDataSet();
@@ -179,6 +184,31 @@ void TNDBGrid::OrdenarPorTitulo(int column) {
     return;
   f->DataSet().setIndexFieldNames(f->FieldName());
   horizontalHeader()->viewport()->update();
+}
+
+void TNDBGrid::keyPressEvent(QKeyEvent* event) {
+  TNDataSet* ds = m_model ? m_model->dataSet() : nullptr;
+  const bool editando = ds && (ds->State() == TNDataSetState::Edit || ds->State() == TNDataSetState::Insert);
+  if (editando && state() != QAbstractItemView::EditingState) {
+    const int k = event->key();
+    if (k == Qt::Key_Escape) {
+      ds->Cancel();
+      event->accept();
+      return;
+    }
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+      try {
+        ds->Post();
+      } catch (const EUserException& e) {
+        emit m_model->editRefused(e.message());
+      } catch (const EDatabaseError& e) {
+        emit m_model->editRefused(e.message());
+      }
+      event->accept();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(event);
 }
 
 void TNDBGrid::wheelEvent(QWheelEvent* event) {

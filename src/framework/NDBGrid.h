@@ -66,6 +66,8 @@ public:
 
 protected:
   void wheelEvent(QWheelEvent* event) override;
+  // Enter saves the row being edited, Esc drops its changes (outside a cell editor).
+  void keyPressEvent(QKeyEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:

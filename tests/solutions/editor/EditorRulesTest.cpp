@@ -69,7 +69,20 @@ TEST(EditorRules, RequirementBoundsAreCheckedBeforeTheRowIsWritten) {
     EXPECT_TRUE(digitarCelula(*f->mdlNutr, r, "RELFORMNUTR_MIN", "3"));
     EXPECT_FALSE(digitarCelula(*f->mdlNutr, r, "RELFORMNUTR_MAX", "2"));
     EXPECT_EQ(n.State(), TNDataSetState::Edit); // the typed row stays for correction
-    n.Cancel();
+    ASSERT_FALSE(fx.m_prompter.shown().isEmpty());
+    EXPECT_EQ(fx.m_prompter.shown().back().text,
+              "Valor da restrição minima não pode ser superior a restrição máxima.");
+    // Esc in the grid drops the typed row; Enter saves a row being edited.
+    f->grdNutr->setFocus();
+    QTest::keyClick(f->grdNutr, Qt::Key_Escape);
+    EXPECT_EQ(n.State(), TNDataSetState::Browse);
+    n.Edit();
+    n.FieldByName("RELFORMNUTR_MIN").setValue(4);
+    QTest::keyClick(f->grdNutr, Qt::Key_Return);
+    EXPECT_EQ(n.State(), TNDataSetState::Browse);
+    EXPECT_EQ(
+        fx.scalar("select RelFormNutr_Min from RelFormNutr where Form_Id = 1 and Nutr_Id = 5").toDouble(),
+        4.0);
     EXPECT_TRUE(digitarCelula(*f->mdlNutr, r, "RELFORMNUTR_MIN", ""));
     EXPECT_TRUE(digitarCelula(*f->mdlNutr, r, "RELFORMNUTR_MAX", "0"));
   });
