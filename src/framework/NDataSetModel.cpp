@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 namespace qv {
 
@@ -168,9 +169,13 @@ void AplicarDicionario(TNDataSet& ds, const TNDBDic& dic) {
 }
 
 void AjustarLarguras(QTableView& view, const TNDataSetModel& model) {
-  const int charWidth = QFontMetrics(view.font()).averageCharWidth();
-  for (int c = 0; c < model.columnCount(); ++c)
-    view.setColumnWidth(c, model.fieldOfColumn(c)->DisplayWidth() * charWidth + 8);
+  // Digits are the widest common characters of dates and numbers; the title must fit too.
+  const QFontMetrics fm(view.font());
+  const int charWidth = fm.horizontalAdvance(QLatin1Char('0'));
+  for (int c = 0; c < model.columnCount(); ++c) {
+    const int titulo = fm.horizontalAdvance(model.headerData(c, Qt::Horizontal).toString()) + 12;
+    view.setColumnWidth(c, std::max(model.fieldOfColumn(c)->DisplayWidth() * charWidth + 8, titulo));
+  }
 }
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "framework/NdlgBaseLista.h"
+#include "framework/Ampulheta.h"
 
 #include "framework/MinimizarModal.h"
 #include "framework/Misc.h"
@@ -23,15 +24,6 @@ namespace {
 
 constexpr int kLinha = 17;
 constexpr int kColunaBotoes = 96;
-
-// The hourglass for a scope, restored also when the work throws.
-class Ampulheta {
-public:
-  Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-  Ampulheta(const Ampulheta&) = delete;
-  Ampulheta& operator=(const Ampulheta&) = delete;
-};
 
 QToolButton* botaoNav(QWidget* parent, QStyle::StandardPixmap icon, const QString& hint) {
   auto* b = new QToolButton(parent);

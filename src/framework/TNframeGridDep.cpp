@@ -40,6 +40,7 @@ void TNframeGridDep::setDataSet(TNDataSet* ds) {
     m_model = std::make_unique<TNDataSetModel>(*ds);
     m_model->setReadOnly(true);
     grid->setDataSetModel(m_model.get());
+    AjustarLarguras(*grid, *m_model);
   }
   AtualizarBotoes();
 }

@@ -4,6 +4,7 @@
 #include "frame/SqlTrace.h"
 #include "frame/Transaction.h"
 #include "framework/Misc.h"
+#include "solutions/OrdemLinhas.h"
 
 #include <optional>
 
@@ -22,28 +23,6 @@ const char* const kSqlRFN =
     "select G.GrpNutr_Id, G.GrpNutr_Nome, '', cast(1 as Integer), G.GrpNutr_Ordem, G.GrpNutr_Ordem, "
     "cast(null as Integer), cast(null as numeric(18,6)), '', '' "
     "from GrpNutr G";
-
-// Numbers first (NULL before any value), then the name without accents or case, so that
-// "Ácido bórico" sorts among the A's.
-std::function<bool(const TNRecord&, const TNRecord&)>
-ordem(const TNDataSet& ds, std::vector<const char*> numeros, const char* nome) {
-  std::vector<int> cols;
-  for (const char* n : numeros)
-    cols.push_back(ds.fieldIndex(QLatin1String(n)));
-  const int colNome = ds.fieldIndex(QLatin1String(nome));
-  return [cols, colNome](const TNRecord& a, const TNRecord& b) {
-    for (const int c : cols) {
-      const QVariant va = a.value(c), vb = b.value(c);
-      if (va.isNull() != vb.isNull())
-        return va.isNull();
-      if (!va.isNull() && va.toLongLong() != vb.toLongLong())
-        return va.toLongLong() < vb.toLongLong();
-    }
-    const QString na = a.value(colNome).toString(), nb = b.value(colNome).toString();
-    const int c = RemoverAcentos(na).compare(RemoverAcentos(nb), Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : na < nb;
-  };
-}
 
 } // namespace
 
@@ -73,7 +52,7 @@ void RelFormNutrSel::Abrir() {
     m_ds->Fields(i).setProviderFlags(pfInUpdate);
   for (const char* k : {"FORM_ID", "NUTR_ID"})
     m_ds->FieldByName(QLatin1String(k)).setProviderFlags(pfInUpdate | pfInWhere | pfInKey);
-  m_ds->setOrder(ordem(*m_ds, {"GRPNUTR_ORDEM", "TIPO", "NUTR_ORDEM"}, "NUTR_NOME"));
+  m_ds->setOrder(OrdemNumerosNome(*m_ds, {"GRPNUTR_ORDEM", "TIPO", "NUTR_ORDEM"}, "NUTR_NOME"));
   m_ds->First();
 }
 

@@ -5,6 +5,7 @@
 #include "frame/SqlTrace.h"
 #include "frame/Transaction.h"
 #include "framework/Misc.h"
+#include "solutions/OrdemLinhas.h"
 
 #include <QSqlQuery>
 #include <optional>
@@ -33,28 +34,6 @@ const char* const kSqlRFP =
     "left join RelFormProd R2 on (R2.Prod_Id = P2.Prod_Id) and (R2.Form_Id = :Form_Id2) "
     "left join RelCliProd C2 on (C2.Prod_Id = P2.Prod_Id) and (C2.Cli_Id = :Cli_Id2) "
     "where (not C2.Cli_Id is NULL) or (not R2.Form_Id is NULL))";
-
-// Numbers first (NULL before any value), then the name without accents or case, so that
-// "Ácido bórico" sorts among the A's.
-std::function<bool(const TNRecord&, const TNRecord&)>
-ordem(const TNDataSet& ds, std::vector<const char*> numeros, const char* nome) {
-  std::vector<int> cols;
-  for (const char* n : numeros)
-    cols.push_back(ds.fieldIndex(QLatin1String(n)));
-  const int colNome = ds.fieldIndex(QLatin1String(nome));
-  return [cols, colNome](const TNRecord& a, const TNRecord& b) {
-    for (const int c : cols) {
-      const QVariant va = a.value(c), vb = b.value(c);
-      if (va.isNull() != vb.isNull())
-        return va.isNull();
-      if (!va.isNull() && va.toLongLong() != vb.toLongLong())
-        return va.toLongLong() < vb.toLongLong();
-    }
-    const QString na = a.value(colNome).toString(), nb = b.value(colNome).toString();
-    const int c = RemoverAcentos(na).compare(RemoverAcentos(nb), Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : na < nb;
-  };
-}
 
 } // namespace
 
@@ -91,7 +70,7 @@ void RelFormProdSel::Abrir() {
     m_ds->Fields(i).setProviderFlags(pfInUpdate);
   for (const char* k : {"FORM_ID", "PROD_ID"})
     m_ds->FieldByName(QLatin1String(k)).setProviderFlags(pfInUpdate | pfInWhere | pfInKey);
-  m_ds->setOrder(ordem(*m_ds, {"GRPPROD_ID", "TIPO"}, "PROD_NOME"));
+  m_ds->setOrder(OrdemNumerosNome(*m_ds, {"GRPPROD_ID", "TIPO"}, "PROD_NOME"));
   m_ds->First();
 }
 

@@ -6,6 +6,7 @@
 #include "frame/SqlTrace.h"
 #include "frame/Transaction.h"
 #include "solutions/DocRows.h"
+#include "solutions/OrdemLinhas.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -90,27 +91,6 @@ const QStringList kRFPWritable{"RELFORMPROD_CUSTO",       "RELFORMPROD_MOEDA",  
 
 const QStringList kRFNWritable{"RELFORMNUTR_RESTR", "RELFORMNUTR_MIN", "RELFORMNUTR_MAX", "RELFORMNUTR_QT",
                                "RELFORMNUTR_PROP"};
-
-// The editor's order ("GrpProd_Id; Tipo; Prod_Nome" without case) with the columns looked
-// up once: every posted row re-sorts the view.
-std::function<bool(const TNRecord&, const TNRecord&)>
-ordem(const TNDataSet& ds, std::vector<const char*> numeros, const char* nome) {
-  std::vector<int> cols;
-  for (const char* n : numeros)
-    cols.push_back(ds.fieldIndex(QLatin1String(n)));
-  const int colNome = ds.fieldIndex(QLatin1String(nome));
-  return [cols, colNome](const TNRecord& a, const TNRecord& b) {
-    for (const int c : cols) {
-      const QVariant va = a.value(c);
-      const QVariant vb = b.value(c);
-      if (va.isNull() != vb.isNull())
-        return va.isNull();
-      if (!va.isNull() && va.toLongLong() != vb.toLongLong())
-        return va.toLongLong() < vb.toLongLong();
-    }
-    return a.value(colNome).toString().compare(b.value(colNome).toString(), Qt::CaseInsensitive) < 0;
-  };
-}
 
 } // namespace
 
@@ -238,7 +218,7 @@ void SolutionDocument::AbrirDetalhes() {
   for (const char* f : {"RELFORMPROD_PRECO", "RELFORMPROD_QT", "RELFORMPROD_PROP"})
     m_cdsRFP->FieldByName(QLatin1String(f)).setReadOnly(true);
   m_sdRFN->Open();
-  m_sdRFN->setOrder(ordem(*m_sdRFN, {"NUTR_ORDEM"}, "NUTR_NOME"));
+  m_sdRFN->setOrder(OrdemNumerosNome(*m_sdRFN, {"NUTR_ORDEM"}, "NUTR_NOME"));
   m_sdRFN->First();
   m_sdRFPN1->Open();
   m_compValido = false;
@@ -280,7 +260,7 @@ void SolutionDocument::ligarRegras() {
 }
 
 void SolutionDocument::OrdenarPorGrupos() {
-  m_cdsRFP->setOrder(ordem(*m_cdsRFP, {"GRPPROD_ID", "TIPO"}, "PROD_NOME"));
+  m_cdsRFP->setOrder(OrdemNumerosNome(*m_cdsRFP, {"GRPPROD_ID", "TIPO"}, "PROD_NOME"));
 }
 
 void SolutionDocument::Recarregar() {

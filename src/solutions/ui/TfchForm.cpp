@@ -4,6 +4,7 @@
 #include "data/EUserException.h"
 #include "data/NDBDicDomain.h"
 #include "frame/SqlTrace.h"
+#include "framework/Ampulheta.h"
 #include "framework/DisplayFormat.h"
 #include "framework/NDataSetModel.h"
 #include "solutions/DocRows.h"
@@ -25,15 +26,6 @@ namespace qv {
 using namespace rows;
 
 namespace {
-
-// The hourglass for a scope, restored also when an error passes.
-class Ampulheta {
-public:
-  Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-  Ampulheta(const Ampulheta&) = delete;
-  Ampulheta& operator=(const Ampulheta&) = delete;
-};
 
 QLabel* rotulo(const QString& text, QWidget* buddy) {
   auto* l = new QLabel(text);

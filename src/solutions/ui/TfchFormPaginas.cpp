@@ -336,8 +336,8 @@ void TfchForm::formatarProd() {
   TNDataSet& p = m_doc->cdsRFP();
   esconderTodos(p);
   const bool form = m_doc->tipo() == tfForm;
-  mostrar(p, "PROD_NOME", QStringLiteral("Matéria-Prima"), 30).setReadOnly(true);
-  TNField& custo = mostrar(p, "RELFORMPROD_CUSTO", QStringLiteral("Custo ($/t)"), 13);
+  mostrar(p, "PROD_NOME", QStringLiteral("Matéria-Prima"), 24).setReadOnly(true);
+  TNField& custo = mostrar(p, "RELFORMPROD_CUSTO", QStringLiteral("Custo ($/t)"), 11);
   custo.OnGetText = [](const TNField& f, bool display) {
     if (!display)
       return f.IsNull() ? QString() : QLocale().toString(f.AsFloat(), 'f', 2);
@@ -345,10 +345,10 @@ void TfchForm::formatarProd() {
       return QString();
     return TextoMoeda(f.Value(), f.DataSet().FieldByName(QStringLiteral("RELFORMPROD_MOEDA")).Value());
   };
-  TNField& moeda = mostrar(p, "RELFORMPROD_MOEDA", QStringLiteral("Moeda"), 7);
+  TNField& moeda = mostrar(p, "RELFORMPROD_MOEDA", QStringLiteral("Moeda"), 5);
   moeda.setDicField(&dicCampo(QStringLiteral("RELFORMPROD_MOEDA"), domMoedaEditor()));
   moeda.OnGetText = &TextoDominio;
-  TNField& preco = mostrar(p, "RELFORMPROD_PRECO", QStringLiteral("Preço (R$/ton)"), 15);
+  TNField& preco = mostrar(p, "RELFORMPROD_PRECO", QStringLiteral("Preço (R$/ton)"), 10);
   preco.setDisplayFormat(QStringLiteral("$ #,0.00"));
   preco.setReadOnly(true);
   for (const char* n :
@@ -356,19 +356,19 @@ void TfchForm::formatarProd() {
     TNField& f = p.FieldByName(QLatin1String(n));
     f.setDicField(&dicCampo(QLatin1String(n), domBOOL));
   }
-  mostrar(p, "RELFORMPROD_RESTR", QStringLiteral("Restr"), 5);
-  mostrar(p, "RELFORMPROD_MIN", form ? QStringLiteral("Min (%)") : QStringLiteral("Min (Kg)"), 9)
+  mostrar(p, "RELFORMPROD_RESTR", QStringLiteral("Restr"), 3);
+  mostrar(p, "RELFORMPROD_MIN", form ? QStringLiteral("Min (%)") : QStringLiteral("Min (Kg)"), 6)
       .setRange(0.0, 1000.0);
-  mostrar(p, "RELFORMPROD_MAX", form ? QStringLiteral("Max (%)") : QStringLiteral("Max (Kg)"), 9)
+  mostrar(p, "RELFORMPROD_MAX", form ? QStringLiteral("Max (%)") : QStringLiteral("Max (Kg)"), 6)
       .setRange(0.0, 1000.0);
-  mostrar(p, "RELFORMPROD_SOLINT", QStringLiteral("Sol Int"), 6);
-  mostrar(p, "RELFORMPROD_OPC", QStringLiteral("Opc"), 5);
-  mostrar(p, "RELFORMPROD_RESTRFIXA", QStringLiteral("Fixa"), 5);
-  mostrar(p, "RELFORMPROD_QT", QStringLiteral("Quant (Kg)"), 10).setDisplayFormat(QStringLiteral("#,##0.00"));
-  mostrar(p, "RELFORMPROD_PROP", QStringLiteral("Prop (%)"), 8).setDisplayFormat(QStringLiteral("0.0##"));
+  mostrar(p, "RELFORMPROD_SOLINT", QStringLiteral("Sol Int"), 3);
+  mostrar(p, "RELFORMPROD_OPC", QStringLiteral("Opc"), 3);
+  mostrar(p, "RELFORMPROD_RESTRFIXA", QStringLiteral("Fixa"), 3);
+  mostrar(p, "RELFORMPROD_QT", QStringLiteral("Quant (Kg)"), 8).setDisplayFormat(QStringLiteral("#,##0.00"));
+  mostrar(p, "RELFORMPROD_PROP", QStringLiteral("Prop (%)"), 6).setDisplayFormat(QStringLiteral("0.0##"));
   for (const char* n : {"PROD_MACRONUTR", "PROD_MICRONUTR"}) {
     TNField& f = mostrar(
-        p, n, n == QLatin1String("PROD_MACRONUTR") ? QStringLiteral("Macro") : QStringLiteral("Micro"), 5);
+        p, n, n == QLatin1String("PROD_MACRONUTR") ? QStringLiteral("Macro") : QStringLiteral("Micro"), 3);
     f.setReadOnly(true);
     f.OnGetText = [](const TNField& fld, bool) { return TextoBOOL(fld.Value(), true); };
   }

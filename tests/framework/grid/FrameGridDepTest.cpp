@@ -60,3 +60,39 @@ TEST(Splitter, GripOfLightAndDarkDotsOrABevel) {
 }
 
 } // namespace
+
+#include "framework/NDBDepPanel.h"
+
+namespace {
+
+// Pictures of the dependent-rows panel and frame, for looking at by eye; only when
+// QV_SCREENSHOT_DIR names a folder.
+TEST(DependentRows, Pictures) {
+  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+  if (dir.isEmpty())
+    GTEST_SKIP() << "QV_SCREENSHOT_DIR não definido";
+  TNDataSet ds;
+  ds.AddField("NOME", TNFieldType::String, 20).setDisplayLabel("Contato");
+  ds.AddField("FONE", TNFieldType::String, 15).setDisplayLabel("Telefone");
+  ds.Open();
+  for (const char* n : {"Ana", "Bruno", "Carla"}) {
+    ds.Append();
+    ds.FieldByName("NOME").setValue(n);
+    ds.FieldByName("FONE").setValue("(64) 3000-1100");
+    ds.Post();
+  }
+  TNframeGridDep frame;
+  frame.setDataSet(&ds);
+  frame.resize(420, 220);
+  frame.show();
+  frame.grab().save(dir + "/frame-grid-dep.png");
+  TNDataSource src;
+  src.setDataSet(&ds);
+  TNDBDepPanel panel;
+  panel.setDataSource(&src);
+  panel.resize(420, 220);
+  panel.show();
+  panel.grab().save(dir + "/dep-panel.png");
+}
+
+} // namespace
