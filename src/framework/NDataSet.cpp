@@ -4,6 +4,7 @@
 #include "framework/NProvider.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qv {
 
@@ -451,6 +452,21 @@ void TNDataSet::CloneCursor(TNDataSet& source) {
   m_bof = true;
   m_eof = m_view.empty();
   afterScroll();
+}
+
+void AplicarOuLancar(TNDataSet& ds) {
+  std::optional<EDatabaseError> erro;
+  struct Restaurar {
+    TNDataSetEvents& ev;
+    decltype(TNDataSetEvents::OnReconcileError) antes;
+    ~Restaurar() { ev.OnReconcileError = std::move(antes); }
+  } restaurar{ds.events, ds.events.OnReconcileError};
+  ds.events.OnReconcileError = [&erro](TNDataSet&, const TNDelta&, const EDatabaseError& e, UpdateKind) {
+    erro = e;
+    return TNReconcileAction::Abort;
+  };
+  if (ds.ApplyUpdates(0) > 0)
+    throw erro ? *erro : EDatabaseError(QStringLiteral("Não foi possível gravar as alterações."));
 }
 
 } // namespace qv

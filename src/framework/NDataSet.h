@@ -234,6 +234,10 @@ private:
   QMetaObject::Connection m_storeConn;
 };
 
+// Sends the pending changes, stopping at the first row refused and raising its error
+// with the engine's text (the row stays pending, nothing after it is sent).
+void AplicarOuLancar(TNDataSet& ds);
+
 // Freezes a dataset's displays for a scope.
 class TNFreezeDisplays {
 public:

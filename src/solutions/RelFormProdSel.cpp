@@ -4,11 +4,8 @@
 #include "frame/DataServices.h"
 #include "frame/SqlTrace.h"
 #include "frame/Transaction.h"
-#include "framework/Misc.h"
-#include "solutions/OrdemLinhas.h"
 
 #include <QSqlQuery>
-#include <optional>
 
 namespace qv {
 
@@ -38,18 +35,11 @@ const char* const kSqlRFP =
 } // namespace
 
 RelFormProdSel::RelFormProdSel(QSqlDatabase db, int formId, int cliId)
-    : m_db(std::move(db)), m_formId(formId), m_cliId(cliId), m_ds(std::make_unique<TNSimpleDataSet>(m_db)) {
-  m_ds->setCommandText(QString::fromLatin1(kSqlRFP));
-  m_upd.SetSimpleDataSet(m_ds.get());
-  m_upd.TableName = QStringLiteral("RELFORMPROD");
-  m_upd.setFieldNames(
-      QStringLiteral("FORM_ID; PROD_ID; RELFORMPROD_RESTR; RELFORMPROD_MOEDA; RELFORMPROD_MAX; "
-                     "RELFORMPROD_CUSTO; RELFORMPROD_MIN"));
-  m_ds->DataSetProvider().BeforeUpdateRecord = [this](TNDataSet&, const TNDelta& delta, UpdateKind,
-                                                      bool& applied) { gravar(delta, applied); };
-}
-
-RelFormProdSel::~RelFormProdSel() = default;
+    : SelecaoFormulacao(std::move(db), formId, kSqlRFP, "RELFORMPROD",
+                        "FORM_ID; PROD_ID; RELFORMPROD_RESTR; RELFORMPROD_MOEDA; RELFORMPROD_MAX; "
+                        "RELFORMPROD_CUSTO; RELFORMPROD_MIN",
+                        "PROD_ID"),
+      m_cliId(cliId) {}
 
 void RelFormProdSel::Abrir() {
   m_ds->Close();
@@ -65,61 +55,11 @@ void RelFormProdSel::Abrir() {
   m_tipo = q.value(0).toInt();
   m_ds->Open();
   leitura.commit();
-  // A deletion is located by the solution and the raw material only.
-  for (int i = 0; i < m_ds->FieldCount(); ++i)
-    m_ds->Fields(i).setProviderFlags(pfInUpdate);
-  for (const char* k : {"FORM_ID", "PROD_ID"})
-    m_ds->FieldByName(QLatin1String(k)).setProviderFlags(pfInUpdate | pfInWhere | pfInKey);
-  m_ds->setOrder(OrdemNumerosNome(*m_ds, {"GRPPROD_ID", "TIPO"}, "PROD_NOME"));
-  m_ds->First();
+  prepararLista({"GRPPROD_ID", "TIPO"}, "PROD_NOME");
 }
 
-QVariant RelFormProdSel::valor(int row, const char* field) const {
-  return m_ds->valueAt(row, m_ds->fieldIndex(QLatin1String(field)));
-}
-
-bool RelFormProdSel::cabecalho(int row) const {
-  return valor(row, "TIPO").toInt() != 2;
-}
-
-bool RelFormProdSel::selecionado(int row) const {
-  return !cabecalho(row) && !valor(row, "FORM_ID").isNull();
-}
-
-QString RelFormProdSel::nome(int row) const {
-  return valor(row, "PROD_NOME").toString();
-}
-
-int RelFormProdSel::linhaProd(int prodId) const {
-  for (int r = 0; r < count(); ++r)
-    if (!cabecalho(r) && valor(r, "PROD_ID").toInt() == prodId)
-      return r;
-  return -1;
-}
-
-bool RelFormProdSel::setSelecionado(int row, bool on) {
-  if (row < 0 || row >= count() || cabecalho(row) || selecionado(row) == on)
-    return false;
-  m_ds->MoveTo(row);
-  m_ds->Edit();
-  try {
-    if (on) {
-      m_ds->FieldByName(QStringLiteral("FORM_ID")).setValue(m_formId);
-      copiarTermos();
-    } else {
-      m_ds->FieldByName(QStringLiteral("FORM_ID")).Clear();
-    }
-    m_ds->Post();
-  } catch (...) {
-    m_ds->Cancel();
-    throw;
-  }
-  return true;
-}
-
-// The client's terms; percentage bounds only make sense in a "Fórmula". Without bounds
-// that bind (none above 0 %, none below 100 %) the rule is off.
-void RelFormProdSel::copiarTermos() {
+// Without bounds that bind (none above 0 %, none below 100 %) the rule is off.
+void RelFormProdSel::aoMarcar() {
   auto campo = [this](const char* n) -> TNField& { return m_ds->FieldByName(QLatin1String(n)); };
   campo("RELFORMPROD_MOEDA").setValue(campo("RELCLIPROD_MOEDA").Value());
   campo("RELFORMPROD_CUSTO").setValue(campo("RELCLIPROD_CUSTO").Value());
@@ -133,46 +73,9 @@ void RelFormProdSel::copiarTermos() {
   campo("RELFORMPROD_RESTR").setValue(livre ? QStringLiteral("F") : QStringLiteral("T"));
 }
 
-// Only a key appearing or disappearing in FORM_ID is a change of the set.
-void RelFormProdSel::gravar(const TNDelta& delta, bool& applied) {
-  applied = true;
-  switch (ClassificarAlteracao(delta.FieldByName(QStringLiteral("FORM_ID")))) {
-  case 2: {
-    Transaction t(m_db);
-    m_ultimaGravacao = UpdateKind::Insert;
-    AplicarNSQLUpdate(UpdateKind::Insert, delta, m_upd, true);
-    DataServices(m_db).CP_Nutr_CliProd_FormProd(
-        ValorAtual(delta.FieldByName(QStringLiteral("PROD_ID"))).toInt(), m_formId);
-    t.commit();
-    break;
-  }
-  case 3:
-    m_ultimaGravacao = UpdateKind::Delete;
-    AplicarNSQLUpdate(UpdateKind::Delete, delta, m_upd, true);
-    break;
-  default:
-    break;
-  }
-}
-
-bool RelFormProdSel::pendente() const {
-  return m_ds->Active() && (m_ds->State() != TNDataSetState::Browse || m_ds->ChangeCount() > 0);
-}
-
-void RelFormProdSel::Salvar() {
-  // The first refused row stops the run and is raised with the engine's text.
-  std::optional<EDatabaseError> erro;
-  struct Restaurar {
-    TNDataSetEvents& ev;
-    decltype(TNDataSetEvents::OnReconcileError) antes;
-    ~Restaurar() { ev.OnReconcileError = std::move(antes); }
-  } restaurar{m_ds->events, m_ds->events.OnReconcileError};
-  m_ds->events.OnReconcileError = [&erro](TNDataSet&, const TNDelta&, const EDatabaseError& e, UpdateKind) {
-    erro = e;
-    return TNReconcileAction::Abort;
-  };
-  if (m_ds->ApplyUpdates(0) > 0)
-    throw erro ? *erro : EDatabaseError(QStringLiteral("Não foi possível gravar as alterações."));
+void RelFormProdSel::aposInserir(const TNDelta& delta) {
+  DataServices(m_db).CP_Nutr_CliProd_FormProd(
+      ValorAtual(delta.FieldByName(QStringLiteral("PROD_ID"))).toInt(), m_formId);
 }
 
 } // namespace qv

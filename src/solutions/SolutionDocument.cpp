@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <optional>
 
 namespace qv {
 
@@ -156,21 +155,9 @@ void SolutionDocument::novaTransacao() {
 }
 
 void SolutionDocument::aplicar(TNSimpleDataSet& ds) {
-  // The first refused row stops the apply and is raised with the engine's text.
-  std::optional<EDatabaseError> erro;
-  struct Restaurar {
-    TNDataSetEvents& ev;
-    decltype(TNDataSetEvents::OnReconcileError) antes;
-    ~Restaurar() { ev.OnReconcileError = std::move(antes); }
-  } restaurar{ds.events, ds.events.OnReconcileError};
-  ds.events.OnReconcileError = [&erro](TNDataSet&, const TNDelta&, const EDatabaseError& e, UpdateKind) {
-    erro = e;
-    return TNReconcileAction::Abort;
-  };
   novaTransacao();
   Transaction t(m_db);
-  if (ds.ApplyUpdates(0) > 0)
-    throw erro ? *erro : EDatabaseError(QStringLiteral("Não foi possível gravar as alterações."));
+  AplicarOuLancar(ds);
   t.commit();
 }
 
