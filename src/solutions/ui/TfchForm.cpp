@@ -68,6 +68,22 @@ TfchForm::TfchForm() {
   m_sdUsr->setCommandText(
       QStringLiteral("select USR.USR_ID, USR_NOME, Emp_Nome, Usr_Padrao from USR left join "
                      "Emp on Emp.Emp_Id = Usr.Emp_Id order by Usr_Nome, Emp_Nome"));
+  // The drop-down lists show their names only (and, for users, company and default mark).
+  m_sdCli->events.AfterOpen = [](TNDataSet& ds) {
+    for (int i = 0; i < ds.FieldCount(); ++i)
+      ds.Fields(i).setVisible(false);
+    TNField& nome = ds.FieldByName(QStringLiteral("CLI_NOME"));
+    nome.setVisible(true);
+    nome.setDisplayLabel(QStringLiteral("Cliente"));
+  };
+  m_sdUsr->events.AfterOpen = [](TNDataSet& ds) {
+    ds.FieldByName(QStringLiteral("USR_ID")).setVisible(false);
+    ds.FieldByName(QStringLiteral("USR_NOME")).setDisplayLabel(QStringLiteral("Usuário"));
+    ds.FieldByName(QStringLiteral("EMP_NOME")).setDisplayLabel(QStringLiteral("Empresa"));
+    TNField& padrao = ds.FieldByName(QStringLiteral("USR_PADRAO"));
+    padrao.setDisplayLabel(QStringLiteral("Padrão"));
+    padrao.OnGetText = [](const TNField& f, bool) { return TextoBOOL(f.Value(), true); };
+  };
 
   criarPaginaMestre();
   criarPaginaNutr();

@@ -235,6 +235,14 @@ TEST(EditorRules, NewFertilisationPlanHasNoMaximumsAndNoResultsYet) {
               fx.count("select Usr_Id from Usr where Usr_Padrao = 'T'"));
     // The client's price terms come with the client.
     EXPECT_DOUBLE_EQ(cur(f->doc().sdForm(), "FORM_PRODS_MARGEM").toDouble(), 12.0);
+    // The user list shows name, company and the default mark.
+    TNDataSetModel usrModel(*f->lkpUsr->GridDataSet());
+    QStringList titulos;
+    for (int c = 0; c < usrModel.columnCount(); ++c)
+      titulos << usrModel.headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, QStringList({"Usuário", "Empresa", "Padrão"}));
+    const QString padrao = usrModel.data(usrModel.index(0, 2)).toString();
+    EXPECT_TRUE(padrao == "Sim" || padrao == "Não") << padrao.toStdString();
     f->doc().sdForm().FieldByName("FORM_NOME").setValue("Plano novo");
     f->pgc->setCurrentWidget(f->tsSol);
     linhasSol = f->grdSolRFP->model() ? f->grdSolRFP->model()->rowCount() : -1;
