@@ -251,9 +251,12 @@ void TfchForm::criarBotoes() {
   connect(btnImportarBib, &QPushButton::clicked, this, &TfchForm::ImportarBiblioteca);
 }
 
+// One entry per column for the form's life: the pages format their fields at every showing.
 TNDBDicField& TfchForm::dicCampo(const QString& name, const TNDBDicDomain& domain) {
-  m_dicCampos.push_back(std::make_unique<TNDBDicField>(name, domain));
-  return *m_dicCampos.back();
+  auto& campo = m_dicCampos[name];
+  if (!campo)
+    campo = std::make_unique<TNDBDicField>(name, domain);
+  return *campo;
 }
 
 void TfchForm::formatarMestre() {

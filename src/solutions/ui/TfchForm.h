@@ -7,8 +7,8 @@
 #include "solutions/SolutionDocument.h"
 #include "solutions/SolutionViews.h"
 
+#include <map>
 #include <memory>
-#include <vector>
 
 class QFrame;
 class QLabel;
@@ -99,7 +99,7 @@ private:
   std::unique_ptr<SolutionViews> m_views;
   std::unique_ptr<TNSimpleDataSet> m_sdCli, m_sdUsr;
   std::unique_ptr<TNDataSetModel> m_mdlSolRFP, m_mdlAnl;
-  std::vector<std::unique_ptr<TNDBDicField>> m_dicCampos;
+  std::map<QString, std::unique_ptr<TNDBDicField>> m_dicCampos;
   QWidget* m_paginaAberta = nullptr;
   int m_prodComposicao = -1;
   bool m_ocultarGrupos = false;
