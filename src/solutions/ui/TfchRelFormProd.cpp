@@ -1,7 +1,7 @@
 #include "solutions/ui/TfchRelFormProd.h"
 
 #include "solutions/RelFormProdSel.h"
-#include "solutions/ui/TfchRelFormNutr.h"
+#include "solutions/ui/TRelFormSelGrid.h"
 
 #include <QShowEvent>
 #include <QVBoxLayout>
