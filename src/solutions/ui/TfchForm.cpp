@@ -272,7 +272,7 @@ void TfchForm::formatarMestre() {
   f.FieldByName(QStringLiteral("FORM_PRODS_ACRESC")).setDisplayFormat(QStringLiteral("$ #,0.00"));
   f.FieldByName(QStringLiteral("FORM_PRODS_ACRESC")).setEditFormat(QStringLiteral("0.00"));
   // Cost and price per tonne for a blend, in total for a fertilisation plan.
-  const auto porTonelada = [this](const TNField& fld, bool display) {
+  const auto porTonelada = [this](const TNField& fld, bool) {
     if (fld.IsNull())
       return QString();
     const QString t = QLocale().toCurrencyString(fld.AsFloat());
