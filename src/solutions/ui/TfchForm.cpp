@@ -353,17 +353,16 @@ void TfchForm::atualizarTotais() {
 
 bool TfchForm::Otimizar() {
   Ampulheta ampulheta;
-  if (!SalvarMestre())
-    return false;
-  if (m_doc->formId() == 0)
+  if (!SalvarMestre() || m_doc->formId() == 0)
     return false;
   if (!Solucoes().otimizador)
     throw EUserException(QStringLiteral("Nenhum otimizador disponível neste programa."));
-  fecharPagina(m_paginaAberta);
-  const bool ok = m_doc->Otimizar(*Solucoes().otimizador);
-  if (ok)
-    pgc->setCurrentWidget(tsSol);
-  abrirPagina(pgc->currentWidget());
+  bool ok = false;
+  comPaginaFechada([this, &ok] {
+    ok = m_doc->Otimizar(*Solucoes().otimizador);
+    if (ok)
+      pgc->setCurrentWidget(tsSol);
+  });
   return ok;
 }
 
@@ -375,17 +374,32 @@ void TfchForm::AtualizarBiblioteca() {
   if (!SalvarMestre() || m_doc->formId() == 0)
     return;
   Ampulheta ampulheta;
-  fecharPagina(m_paginaAberta);
-  m_doc->AtualizarBiblioteca();
-  abrirPagina(pgc->currentWidget());
+  comPaginaFechada([this] { m_doc->AtualizarBiblioteca(); });
 }
 
 void TfchForm::ImportarBiblioteca() {
   if (!SalvarMestre() || m_doc->formId() == 0)
     return;
   Ampulheta ampulheta;
-  fecharPagina(m_paginaAberta);
-  m_doc->ImportarBiblioteca();
+  comPaginaFechada([this] { m_doc->ImportarBiblioteca(); });
+}
+
+// The shown page's rows are put away (a pending row posted) while the document works on
+// the solution, and read again afterwards, also when the work fails. A pending row that
+// cannot be posted stops the work: its message is shown and nothing else runs.
+void TfchForm::comPaginaFechada(const std::function<void()>& trabalho) {
+  if (!fecharPagina(m_paginaAberta))
+    return;
+  try {
+    trabalho();
+  } catch (...) {
+    try {
+      abrirPagina(pgc->currentWidget());
+    } catch (...) {
+      // the first error is the one to report
+    }
+    throw;
+  }
   abrirPagina(pgc->currentWidget());
 }
 

@@ -7,6 +7,7 @@
 #include "solutions/SolutionDocument.h"
 #include "solutions/SolutionViews.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -84,7 +85,8 @@ private:
   void formatarNutr();
   void formatarProd();
   void paginaMostrada(int index);
-  void fecharPagina(QWidget* page);
+  bool fecharPagina(QWidget* page);
+  void comPaginaFechada(const std::function<void()>& trabalho);
   void abrirPagina(QWidget* page);
   void atualizarCaption();
   void atualizarAviso();

@@ -224,10 +224,10 @@ void TfchForm::SelecionarNutrientes() {
     return;
   if (!TfchRelFormNutr::Exb(m_db, m_doc->formId(), this))
     return;
-  fecharPagina(m_paginaAberta);
-  m_doc->AbrirDetalhes();
-  m_doc->setStatus(SolutionDocument::stNaoCalculado);
-  abrirPagina(pgc->currentWidget());
+  comPaginaFechada([this] {
+    m_doc->AbrirDetalhes();
+    m_doc->setStatus(SolutionDocument::stNaoCalculado);
+  });
 }
 
 // ---- raw materials
@@ -459,11 +459,11 @@ void TfchForm::SelecionarProdutos() {
     return;
   if (!TfchRelFormProd::exb(m_db, m_doc->formId(), cur(m_doc->sdForm(), "CLI_ID").toInt(), this))
     return;
-  fecharPagina(m_paginaAberta);
-  m_doc->AbrirDetalhes();
-  m_doc->Calcular_Precos();
-  m_doc->setStatus(SolutionDocument::stNaoCalculado);
-  abrirPagina(pgc->currentWidget());
+  comPaginaFechada([this] {
+    m_doc->AbrirDetalhes();
+    m_doc->Calcular_Precos();
+    m_doc->setStatus(SolutionDocument::stNaoCalculado);
+  });
 }
 
 // ---- results and sensitivity
@@ -525,9 +525,9 @@ void TfchForm::paginaMostrada(int) {
   abrirPagina(pgc->currentWidget());
 }
 
-void TfchForm::fecharPagina(QWidget* page) {
+bool TfchForm::fecharPagina(QWidget* page) {
   if (!page)
-    return;
+    return true;
   try {
     if (page == tsNutr)
       m_doc->sdRFN().CheckBrowseMode();
@@ -546,10 +546,13 @@ void TfchForm::fecharPagina(QWidget* page) {
     }
   } catch (const EUserException& e) {
     PrompterFichas().error(e.message());
+    return false;
   } catch (const EDatabaseError& e) {
     PrompterFichas().error(e.message());
+    return false;
   }
   m_paginaAberta = nullptr;
+  return true;
 }
 
 void TfchForm::abrirPagina(QWidget* page) {

@@ -297,3 +297,42 @@ TEST(EditorRules, NewSolutionAsksItsTypeUnlessTheCallerGaveIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditorRules, ARowThatCannotBeSavedStopsTheOptimisationAndAFailureKeepsThePageOpen) {
+  EditorFixture fx;
+  fx.editar(kForm1, [&](TfchForm* f) {
+    f->pgc->setCurrentWidget(f->tsNutr);
+    TNDataSet& n = f->doc().sdRFN();
+    n.MoveTo(linhaDe(n, "NUTR_ID", 5));
+    n.Edit();
+    n.FieldByName("RELFORMNUTR_MIN").setValue(3);
+    n.FieldByName("RELFORMNUTR_MAX").setValue(2);
+    EXPECT_FALSE(f->Otimizar());
+    EXPECT_EQ(fx.m_prompter.shown().back().text,
+              "Valor da restrição minima não pode ser superior a restrição máxima.");
+    EXPECT_EQ(f->doc().status(), 0);
+    n.Cancel();
+  });
+  // A margin without a price refuses the optimisation; the page shows its rows again.
+  {
+    SolutionDocument doc(fx.db(), fx.m_prompter);
+    doc.setCotDolarConfig(5.2);
+    doc.setDirTemp(fx.m_db.folder() + "/temp/");
+    doc.Abrir(kForm1);
+    ASSERT_TRUE(doc.Otimizar(*fx.m_backend));
+  }
+  fx.scalar("update Form set Form_Prods_Margem = 100 where Form_Id = 1");
+  fx.editar(kForm1, [&](TfchForm* f) {
+    f->pgc->setCurrentWidget(f->tsSol);
+    ASSERT_NE(f->grdSolRFP->model(), nullptr);
+    const int linhas = f->grdSolRFP->model()->rowCount();
+    EXPECT_GT(linhas, 0);
+    EXPECT_THROW(f->Otimizar(), EUserException);
+    ASSERT_NE(f->grdSolRFP->model(), nullptr);
+    EXPECT_EQ(f->grdSolRFP->model()->rowCount(), linhas);
+  });
+}
+
+} // namespace
