@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
+#include <algorithm>
 
 using namespace qv;
 using namespace qv::test;
@@ -123,6 +125,21 @@ TEST(EditorRules, MinimumAboveMaximumIsRedAndCountedWhenBothAreGiven) {
         p.valueAt(linhaDe(p, "PROD_ID", prods[0]), p.fieldIndex("RELFORMPROD_RESTR")).toString().trimmed(),
         "T");
     EXPECT_EQ(f->doc().status(), 0);
+    // "Ocultar Grupos" lists the raw materials alone, by name; released, the headings return.
+    const int total = p.RecordCount();
+    f->btnOcultarGrupos->setChecked(true);
+    QStringList nomes;
+    for (int r = 0; r < p.RecordCount(); ++r) {
+      EXPECT_TRUE(rows::ehProd(p, r));
+      nomes << p.valueAt(r, p.fieldIndex("PROD_NOME")).toString();
+    }
+    QStringList ordenados = nomes;
+    std::sort(ordenados.begin(), ordenados.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(nomes, ordenados);
+    f->btnOcultarGrupos->setChecked(false);
+    EXPECT_EQ(p.RecordCount(), total);
+    EXPECT_FALSE(rows::ehProd(p, 0));
   });
 }
 
