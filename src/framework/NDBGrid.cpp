@@ -9,7 +9,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace qv {
 
@@ -141,6 +144,104 @@ void TNDBGrid::setDataSetModel(TNDataSetModel* model) {
   if (TNDataSet* ds = model->dataSet())
     connect(ds, &TNDataSet::scrolled, this, &TNDBGrid::seguirDataSet);
   seguirDataSet();
+  montarFixas();
+}
+
+void TNDBGrid::setFixedCols(int n) {
+  m_fixas = std::max(0, n);
+  montarFixas();
+}
+
+// A second view over the same rows and selection, showing only the fixed columns, laid
+// over the left of this one and scrolled with it vertically.
+void TNDBGrid::montarFixas() {
+  if (m_fixas == 0 || !m_model) {
+    if (m_colunasFixas)
+      m_colunasFixas->hide();
+    return;
+  }
+  if (!m_colunasFixas) {
+    m_colunasFixas = new QTableView(this);
+    m_colunasFixas->setItemDelegate(new TNDBGridDelegate(*this));
+    m_colunasFixas->setFocusPolicy(Qt::NoFocus);
+    m_colunasFixas->verticalHeader()->hide();
+    m_colunasFixas->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_colunasFixas->horizontalHeader()->setHighlightSections(false);
+    m_colunasFixas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_colunasFixas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_colunasFixas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_colunasFixas->setFrameShape(QFrame::NoFrame);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_colunasFixas->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(m_colunasFixas->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+      if (col < m_fixas)
+        m_colunasFixas->setColumnWidth(col, size);
+      posicionarFixas();
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int size) { m_colunasFixas->setRowHeight(row, size); });
+  }
+  m_colunasFixas->setModel(m_model);
+  m_colunasFixas->setSelectionModel(selectionModel());
+  m_colunasFixas->setSelectionBehavior(selectionBehavior());
+  m_colunasFixas->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+  connect(m_model, &QAbstractItemModel::modelReset, this, &TNDBGrid::ocultarNaoFixas, Qt::UniqueConnection);
+  connect(m_model, &QAbstractItemModel::layoutChanged, this, &TNDBGrid::ocultarNaoFixas,
+          Qt::UniqueConnection);
+  ocultarNaoFixas();
+  viewport()->stackUnder(m_colunasFixas);
+  m_colunasFixas->show();
+}
+
+void TNDBGrid::ocultarNaoFixas() {
+  if (!m_colunasFixas || !m_model)
+    return;
+  for (int c = 0; c < m_model->columnCount(); ++c) {
+    m_colunasFixas->setColumnHidden(c, c >= m_fixas);
+    if (c < m_fixas)
+      m_colunasFixas->setColumnWidth(c, columnWidth(c));
+  }
+  posicionarFixas();
+}
+
+void TNDBGrid::posicionarFixas() {
+  if (!m_colunasFixas || !m_colunasFixas->isVisibleTo(this))
+    return;
+  int largura = 0;
+  for (int c = 0; c < m_fixas && m_model && c < m_model->columnCount(); ++c)
+    largura += columnWidth(c);
+  m_colunasFixas->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), largura,
+                              viewport()->height() + horizontalHeader()->height());
+}
+
+void TNDBGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  posicionarFixas();
+}
+
+// A cell hidden behind the fixed columns is scrolled into the free part.
+void TNDBGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (m_colunasFixas && index.column() >= m_fixas) {
+    int fixa = 0;
+    for (int c = 0; c < m_fixas; ++c)
+      fixa += columnWidth(c);
+    const int x = columnViewportPosition(index.column());
+    if (x < fixa)
+      horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - fixa);
+  }
+  if (!m_colunasFixas || index.column() >= m_fixas) {
+    QTableView::scrollTo(index, hint);
+    return;
+  }
+  // A fixed cell is always in view sideways: only the row is brought into view.
+  int fixa = 0;
+  for (int c = 0; c < m_fixas; ++c)
+    fixa += columnWidth(c);
+  const int livre = columnAt(fixa + 1);
+  if (livre >= 0)
+    QTableView::scrollTo(index.sibling(index.row(), livre), hint);
 }
 
 TControlStyle TNDBGrid::ColumnControlStyle(int column) const {

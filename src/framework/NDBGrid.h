@@ -55,6 +55,11 @@ public:
   void setZebraOffset(int offset) { m_zebraOffset = offset; }
 
   TControlStyle ColumnControlStyle(int column) const;
+  // The first n columns stay in place while the others scroll sideways.
+  void setFixedCols(int n);
+  int FixedColsNumber() const { return m_fixas; }
+  QTableView* colunasFixas() const { return m_colunasFixas; }
+
   // The hosting form's own drawing of a cell (fonts, colours), after the scheme's.
   std::function<void(const QModelIndex&, TNConfig::CellStyle&)> OnDrawCell;
   // The scheme's colours and font for a cell as it stands now.
@@ -68,12 +73,20 @@ protected:
   void wheelEvent(QWheelEvent* event) override;
   // Enter saves the row being edited, Esc drops its changes (outside a cell editor).
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
   void seguirDataSet();
 
+  void montarFixas();
+  void ocultarNaoFixas();
+  void posicionarFixas();
+
   TNDataSetModel* m_model = nullptr;
+  QTableView* m_colunasFixas = nullptr;
+  int m_fixas = 0;
   TNConfig* m_config = nullptr;
   bool m_readOnlyGreys = false;
   bool m_sortOnTitleClick = true;

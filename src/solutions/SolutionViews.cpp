@@ -77,8 +77,8 @@ SolutionViews::SolutionViews(QSqlDatabase db, SolutionDocument& doc) : m_db(std:
   m_sdRFPN->setCommandText(QString::fromLatin1(kSqlRFPN));
   m_sdRFPN->events.AfterOpen = [](TNDataSet& ds) {
     esconderTodos(ds);
-    rotular(ds, "NUTR_ABREV", QStringLiteral("Nutriente"), 10);
-    rotular(ds, "RELFORMPRODNUTR_QT", QStringLiteral("Prop"), 14);
+    rotular(ds, "NUTR_ABREV", QStringLiteral("Nutriente"), 6);
+    rotular(ds, "RELFORMPRODNUTR_QT", QStringLiteral("Prop"), 10);
     ds.FieldByName(QStringLiteral("NUTR_ABREV")).setVisible(true);
     ds.FieldByName(QStringLiteral("NUTR_ABREV")).setReadOnly(true);
     TNField& qt = ds.FieldByName(QStringLiteral("RELFORMPRODNUTR_QT"));
@@ -137,9 +137,9 @@ SolutionViews::SolutionViews(QSqlDatabase db, SolutionDocument& doc) : m_db(std:
   m_sdSolRFN->setCommandText(QString::fromLatin1(kSqlSolRFN));
   m_sdSolRFN->events.AfterOpen = [this](TNDataSet& ds) {
     esconderTodos(ds);
-    rotular(ds, "NUTR_ABREV", QStringLiteral("Nutriente"), 10);
-    rotular(ds, "RELFORMNUTR_QT", m_doc.tipo() == tfForm ? QStringLiteral("Qt/t") : QStringLiteral("Qt"), 14);
-    rotular(ds, "RELFORMNUTR_PROP", QStringLiteral("Prop"), 14);
+    rotular(ds, "NUTR_ABREV", QStringLiteral("Nutriente"), 6);
+    rotular(ds, "RELFORMNUTR_QT", m_doc.tipo() == tfForm ? QStringLiteral("Qt/t") : QStringLiteral("Qt"), 10);
+    rotular(ds, "RELFORMNUTR_PROP", QStringLiteral("Prop"), 9);
     for (const char* n : {"NUTR_ABREV", "RELFORMNUTR_QT", "RELFORMNUTR_PROP"})
       ds.FieldByName(QLatin1String(n)).setVisible(true);
     ds.FieldByName(QStringLiteral("RELFORMNUTR_QT")).OnGetText = [](const TNField& f, bool) {

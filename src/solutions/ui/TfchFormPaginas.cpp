@@ -296,6 +296,7 @@ void TfchForm::criarPaginaProd() {
     }
   };
   connect(grdProd->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfchForm::menuTitulo);
+  grdProd->setFixedCols(1);
   split->addWidget(grdProd);
 
   auto* grpComp = new QGroupBox(QStringLiteral("Composição da Matéria-Prima"));
@@ -304,6 +305,7 @@ void TfchForm::criarPaginaProd() {
   grdRFPN = novaGrade(mdlRFPN, false);
   grdRFPN->OnDrawCell = [](const QModelIndex&, TNConfig::CellStyle& s) { fonte8(s); };
   comp->addWidget(grdRFPN);
+  grpComp->setMinimumWidth(230);
   split->addWidget(grpComp);
   split->setStretchFactor(0, 4);
   split->setStretchFactor(1, 1);
@@ -408,8 +410,10 @@ void TfchForm::atualizarComposicao() {
     return;
   m_views->FecharComposicao();
   m_prodComposicao = prod;
-  if (prod >= 0)
+  if (prod >= 0) {
     m_views->AbrirComposicao(prod);
+    AjustarLarguras(*grdRFPN, *mdlRFPN);
+  }
 }
 
 void TfchForm::menuTitulo(int column) {
@@ -475,6 +479,7 @@ void TfchForm::criarPaginaSol() {
   grdSolRFP = new TNDBGrid;
   grdSolRFP->setSortOnTitleClick(false);
   grdSolRFP->verticalHeader()->setDefaultSectionSize(grdSolRFP->fontMetrics().height() + 6);
+  grdSolRFP->setFixedCols(1); // the raw material's name stays while the nutrients scroll
   grdSolRFP->OnDrawCell = [](const QModelIndex&, TNConfig::CellStyle& s) { fonte8(s); };
   split->addWidget(grdSolRFP);
   auto* grpComp = new QGroupBox(QStringLiteral("Composição Nutricional"));
@@ -484,6 +489,7 @@ void TfchForm::criarPaginaSol() {
   grdSolRFN = novaGrade(mdlSolRFN, true);
   grdSolRFN->OnDrawCell = [](const QModelIndex&, TNConfig::CellStyle& s) { fonte8(s); };
   comp->addWidget(grdSolRFN);
+  grpComp->setMinimumWidth(300);
   split->addWidget(grpComp);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 1);

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -159,3 +160,42 @@ TEST_F(Grade, GridAndDatasetFollowEachOther) {
   m_grid.setCurrentIndex(cell(2, "NOME"));
   EXPECT_EQ(m_ds.RecNo(), 2);
 }
+
+namespace {
+
+TEST(GradeFixa, FixedColumnsStayWhileTheOthersScroll) {
+  TNDataSet ds;
+  for (int c = 0; c < 12; ++c)
+    ds.AddField(QStringLiteral("C%1").arg(c), TNFieldType::String, 20);
+  ds.Open();
+  for (int r = 0; r < 30; ++r) {
+    ds.Append();
+    for (int c = 0; c < 12; ++c)
+      ds.Fields(c).setValue(QStringLiteral("v%1_%2").arg(r).arg(c));
+    ds.Post();
+  }
+  ds.First();
+  TNDataSetModel model(ds);
+  TNDBGrid grid;
+  grid.setDataSetModel(&model);
+  grid.setFixedCols(1);
+  grid.resize(400, 200);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QTableView* fixa = grid.colunasFixas();
+  ASSERT_NE(fixa, nullptr);
+  EXPECT_FALSE(fixa->isColumnHidden(0));
+  for (int c = 1; c < 12; ++c)
+    EXPECT_TRUE(fixa->isColumnHidden(c));
+  EXPECT_EQ(fixa->width(), grid.columnWidth(0));
+  // Going to the last column scrolls the grid sideways; the fixed view does not move.
+  grid.setCurrentIndex(model.index(20, 11));
+  EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(fixa->columnViewportPosition(0), 0);
+  // Rows scroll together, and both views share the current row.
+  EXPECT_EQ(fixa->verticalScrollBar()->value(), grid.verticalScrollBar()->value());
+  EXPECT_EQ(fixa->currentIndex().row(), 20);
+  EXPECT_EQ(ds.RecNo(), 20);
+}
+
+} // namespace
