@@ -4,6 +4,7 @@
 #include "solutions/DocRows.h"
 #include "solutions/PriceMath.h"
 #include "solutions/SolutionDocument.h"
+#include "solutions/SolutionViews.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -54,13 +55,6 @@ Dados coletar(SolutionDocument& doc) {
   return d;
 }
 
-QString dinheiro(double v, int moeda) {
-  const QString simbolo = moeda == 0   ? QStringLiteral("R$")
-                          : moeda == 1 ? QStringLiteral("US$")
-                                       : QStringLiteral("$");
-  return simbolo + QLatin1Char(' ') + QLocale().toString(v, 'f', 2);
-}
-
 QString n2(double v) {
   return QLocale().toString(v, 'f', 2);
 }
@@ -79,15 +73,15 @@ QString ResumoTexto(SolutionDocument& doc) {
                 cur(f, "CLI_NOME").toString());
   s += QStringLiteral("Otimização: %1\n").arg(codeToText(codes::otimizStatus(), cur(f, "FORM_OTIMIZSTATUS")));
   s += QStringLiteral("Custo: %1%2   Preço: %3%2   Quantidade: %4\n")
-           .arg(dinheiro(cur(f, "FORM_CUSTO").toDouble(), 0), porTon,
-                dinheiro(cur(f, "FORM_PRECO").toDouble(), 0),
+           .arg(TextoMoeda(cur(f, "FORM_CUSTO").toDouble(), 0), porTon,
+                TextoMoeda(cur(f, "FORM_PRECO").toDouble(), 0),
                 tipo == 0 ? n2(cur(f, "FORM_QT").toDouble()) + QStringLiteral(" %")
                           : n2(cur(f, "FORM_QT").toDouble() / 1000.0) + QStringLiteral(" ton"));
   s += QStringLiteral("\nMatérias-primas:\n");
   for (const LinhaProd& l : d.usadas)
     s += QStringLiteral("  %1  %2 Kg  %3 %  %4\n")
              .arg(l.nome.leftJustified(40), n2(l.qt).rightJustified(12), n2(l.prop).rightJustified(7),
-                  dinheiro(l.custoTotalReais, 0).rightJustified(16));
+                  TextoMoeda(l.custoTotalReais, 0).rightJustified(16));
   s += tipo == 0 ? QStringLiteral("\nComposição nutricional (Qt/t, Prop):\n")
                  : QStringLiteral("\nComposição nutricional (Qt, Prop):\n");
   const TNDataSet& n = doc.sdRFN();
@@ -103,8 +97,8 @@ QString ResumoTexto(SolutionDocument& doc) {
     s += QStringLiteral("  (nenhuma)\n");
   for (const LinhaProd& l : d.sensibilidade)
     s += QStringLiteral("  %1  Custo %2  Inclusão %3\n")
-             .arg(l.nome.leftJustified(40), dinheiro(l.custo, l.moeda).rightJustified(14),
-                  dinheiro(l.inclusao, 0).rightJustified(14));
+             .arg(l.nome.leftJustified(40), TextoMoeda(l.custo, l.moeda).rightJustified(14),
+                  TextoMoeda(l.inclusao, 0).rightJustified(14));
   return s;
 }
 

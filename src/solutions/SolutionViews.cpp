@@ -64,8 +64,7 @@ void esconderTodos(TNDataSet& ds) {
 } // namespace
 
 QString TextoConteudo(const QVariant& value, int unidNutr) {
-  static const QStringList unidades{"%", "mg/Kg", "Kg/Kg"};
-  return comUnidade(value, unidades, unidNutr);
+  return comUnidade(value, codes::unidNutr(), unidNutr);
 }
 
 QString TextoQuantidade(const QVariant& value, int unidAdub) {
@@ -310,9 +309,7 @@ QString TextoMoeda(const QVariant& value, const QVariant& moeda) {
   if (value.isNull() || !value.isValid())
     return {};
   const int m = moeda.isNull() ? -1 : moeda.toInt();
-  const QString simbolo = m == 0   ? QStringLiteral("R$")
-                          : m == 1 ? QStringLiteral("US$")
-                                   : QStringLiteral("$");
+  const QString simbolo = codes::moedaSimbolo().value(m, QStringLiteral("$"));
   return simbolo + QLatin1Char(' ') + FormatFloat(QStringLiteral("#,###,##0.00"), value.toDouble());
 }
 

@@ -335,8 +335,8 @@ void TfchForm::atualizarRotulos() {
                              ? cur(m_doc->sdForm(), "FORM_PRODS_MOEDA")
                              : QVariant();
   if (lblAcresc)
-    lblAcresc->setText(QStringLiteral("Acréscimo (%1)")
-                           .arg(moeda.toInt() == 1 ? QStringLiteral("US$") : QStringLiteral("R$")));
+    lblAcresc->setText(
+        QStringLiteral("Acréscimo (%1)").arg(codes::moedaSimbolo().value(moeda.toInt() == 1 ? 1 : 0)));
 }
 
 void TfchForm::atualizarTotais() {

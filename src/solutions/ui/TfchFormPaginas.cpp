@@ -463,9 +463,9 @@ void TfchForm::SelecionarProdutos() {
     return;
   if (!TfchRelFormProd::exb(m_db, m_doc->formId(), cur(m_doc->sdForm(), "CLI_ID").toInt(), this))
     return;
+  // Showing the rule page again reprices the rows, the new ones included.
   comPaginaFechada([this] {
     m_doc->AbrirDetalhes();
-    m_doc->Calcular_Precos();
     m_doc->setStatus(SolutionDocument::stNaoCalculado);
   });
 }
