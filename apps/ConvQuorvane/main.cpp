@@ -6,12 +6,12 @@
 #include "frame/AppEnvironment.h"
 #include "frame/DatabaseCopier.h"
 #include "frame/DatabaseCreator.h"
+#include "frame/SqlTrace.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QTextStream>
 
 namespace {
@@ -36,15 +36,7 @@ private:
 };
 
 QSqlDatabase open(const QString& name, const QString& ref, const qv::Settings& settings) {
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
-  db.setDatabaseName(ref);
-  db.setUserName(settings.databaseUser());
-  db.setPassword(settings.databasePassword());
-  db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-  if (!db.open())
-    throw qv::EDatabaseError(QStringLiteral("Não foi possível abrir \"%1\".").arg(ref),
-                             db.lastError().text());
-  return db;
+  return qv::Sql::abrir(name, ref, settings.databaseUser(), settings.databasePassword());
 }
 
 int convert(const QString& source, const QString& target, const qv::Settings& settings, Log& log) {

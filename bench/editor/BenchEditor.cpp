@@ -4,6 +4,7 @@
 #include "data/Prompter.h"
 #include "engine/choice/BackendChoice.h"
 #include "frame/DatabaseCreator.h"
+#include "frame/SqlTrace.h"
 #include "framework/NdlgBaseFicha.h"
 #include "solutions/ui/AmbienteSolucoes.h"
 #include "solutions/ui/TfchForm.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -66,13 +66,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s\n", qPrintable(ex.message()), qPrintable(ex.detail()));
     return 1;
   }
-  QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "bench");
-  db.setDatabaseName(path);
-  db.setUserName("SYSDBA");
-  db.setPassword("masterkey");
-  db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8");
-  if (!db.open()) {
-    std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
+  QSqlDatabase db;
+  try {
+    db = qv::Sql::abrir("bench", path, "SYSDBA", "masterkey");
+  } catch (const qv::EDatabaseError& ex) {
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(ex.message()), qPrintable(ex.detail()));
     return 1;
   }
   qv::TNDBDic dic;

@@ -224,13 +224,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("escritas %s\n", async ? "assíncronas (gfix -write async)" : "síncronas (forced writes)");
-  QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "bench");
-  db.setDatabaseName(path);
-  db.setUserName("SYSDBA");
-  db.setPassword("masterkey");
-  db.setConnectOptions("ISC_DPB_LC_CTYPE=UTF8");
-  if (!db.open()) {
-    std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
+  QSqlDatabase db;
+  try {
+    db = qv::Sql::abrir("bench", path, "SYSDBA", "masterkey");
+  } catch (const qv::EDatabaseError& ex) {
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(ex.message()), qPrintable(ex.detail()));
     return 1;
   }
   std::mt19937 rng(20261213);

@@ -74,6 +74,19 @@ bool SqlTrace::save(const QString& path) {
 
 namespace Sql {
 
+QSqlDatabase abrir(const QString& connectionName, const QString& reference, const QString& user,
+                   const QString& password) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+  db.setDatabaseName(reference);
+  db.setUserName(user);
+  db.setPassword(password);
+  db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+  if (!db.open())
+    throw EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\".").arg(reference),
+                         db.lastError().text());
+  return db;
+}
+
 bool exec(QSqlQuery& q) {
   const bool ok = q.exec();
   traceQuery(q, ok);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,10 @@ public:
 
 // Runs statements so that the trace sees them; every value travels as a bound parameter.
 namespace Sql {
+// A new connection under connectionName to a Firebird file or "host:path", in UTF8;
+// throws EDatabaseError with the engine's text when it cannot be opened.
+QSqlDatabase abrir(const QString& connectionName, const QString& reference, const QString& user,
+                   const QString& password);
 // Executes a prepared query; returns false on error (the error stays in q.lastError()).
 bool exec(QSqlQuery& q);
 // Prepares and executes text with positional values.

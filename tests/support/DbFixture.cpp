@@ -1,10 +1,10 @@
 #include "DbFixture.h"
 
 #include "frame/DatabaseCreator.h"
+#include "frame/SqlTrace.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSqlError>
 #include <QUuid>
 #include <stdexcept>
 
@@ -31,14 +31,7 @@ TempHome::~TempHome() {
 }
 
 QSqlDatabase openConnection(const QString& path, const QString& connectionName) {
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
-  db.setDatabaseName(path);
-  db.setUserName(FreshDatabase::user());
-  db.setPassword(FreshDatabase::password());
-  db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-  if (!db.open())
-    throw std::runtime_error("cannot open test database: " + db.lastError().text().toStdString());
-  return db;
+  return Sql::abrir(connectionName, path, FreshDatabase::user(), FreshDatabase::password());
 }
 
 namespace {
