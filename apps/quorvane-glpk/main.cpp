@@ -1,6 +1,6 @@
 // quorvane-glpk: the program with the GLPK optimiser.
 #include "engine/gusek/GusekBackend.h"
-#include "frame/ui/ProgramMain.h"
+#include "app/ProgramMain.h"
 
 int main(int argc, char** argv) {
   solver_gusek::GusekBackend otimizador;

@@ -1,4 +1,4 @@
-#include "frame/ui/Ribbon.h"
+#include "app/Ribbon.h"
 
 #include <QAction>
 #include <QFrame>

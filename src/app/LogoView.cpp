@@ -1,4 +1,4 @@
-#include "frame/ui/LogoView.h"
+#include "app/LogoView.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 #include "ModalDriver.h"
 #include "UiFixture.h"
 
-#include "frame/ui/Ribbon.h"
-#include "frame/ui/TdlgConfig.h"
-#include "frame/ui/TfrmAjuda.h"
-#include "frame/ui/TfrmMenu.h"
+#include "app/Ribbon.h"
+#include "app/TdlgConfig.h"
+#include "app/TfrmAjuda.h"
+#include "app/TfrmMenu.h"
 #include "solutions/ui/AmbienteSolucoes.h"
 #include "solutions/ui/TlstForm.h"
 

@@ -2,9 +2,9 @@
 #include "ModalDriver.h"
 
 #include "data/EUserException.h"
-#include "frame/ui/CrashHandler.h"
-#include "frame/ui/ErrorReporter.h"
-#include "frame/ui/TdlgErro.h"
+#include "app/CrashHandler.h"
+#include "app/ErrorReporter.h"
+#include "app/TdlgErro.h"
 #include "framework/NDataSet.h"
 #include "framework/NdlgBaseFicha.h"
 

@@ -1,4 +1,4 @@
-#include "frame/ui/TdlgErro.h"
+#include "app/TdlgErro.h"
 
 #include <QApplication>
 #include <QClipboard>

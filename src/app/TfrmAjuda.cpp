@@ -1,4 +1,4 @@
-#include "frame/ui/TfrmAjuda.h"
+#include "app/TfrmAjuda.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "frame/ui/CrashHandler.h"
+#include "app/CrashHandler.h"
 
 #include <csignal>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "ModalDriver.h"
 
 #include "frame/Settings.h"
-#include "frame/ui/TdlgConfig.h"
+#include "app/TdlgConfig.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

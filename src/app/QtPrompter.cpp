@@ -1,4 +1,4 @@
-#include "frame/ui/QtPrompter.h"
+#include "app/QtPrompter.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,15 +1,15 @@
-#include "frame/ui/TfrmMenu.h"
+#include "app/TfrmMenu.h"
 
 #include "data/Prompter.h"
 #include "frame/Settings.h"
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
-#include "frame/ui/ErrorReporter.h"
-#include "frame/ui/LogoView.h"
-#include "frame/ui/Ribbon.h"
-#include "frame/ui/TdlgConfig.h"
-#include "frame/ui/TdlgSobre.h"
-#include "frame/ui/TfrmAjuda.h"
+#include "app/ErrorReporter.h"
+#include "app/LogoView.h"
+#include "app/Ribbon.h"
+#include "app/TdlgConfig.h"
+#include "app/TdlgSobre.h"
+#include "app/TfrmAjuda.h"
 #include "solutions/ui/TfchForm.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "frame/ui/TdlgSobre.h"
+#include "app/TdlgSobre.h"
 
-#include "frame/ui/LogoView.h"
+#include "app/LogoView.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

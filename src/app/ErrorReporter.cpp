@@ -1,7 +1,7 @@
-#include "frame/ui/ErrorReporter.h"
+#include "app/ErrorReporter.h"
 
 #include "data/EUserException.h"
-#include "frame/ui/TdlgErro.h"
+#include "app/TdlgErro.h"
 #include "framework/NDataSet.h"
 #include "framework/NdlgBaseFicha.h"
 

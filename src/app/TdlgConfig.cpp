@@ -1,4 +1,4 @@
-#include "frame/ui/TdlgConfig.h"
+#include "app/TdlgConfig.h"
 
 #include "frame/Settings.h"
 

@@ -1,6 +1,6 @@
-#include "frame/ui/QvApplication.h"
+#include "app/QvApplication.h"
 
-#include "frame/ui/ErrorReporter.h"
+#include "app/ErrorReporter.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>

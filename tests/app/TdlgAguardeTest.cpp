@@ -1,4 +1,4 @@
-#include "frame/ui/TdlgAguarde.h"
+#include "app/TdlgAguarde.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
