@@ -73,15 +73,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n%s\n", qPrintable(ex.message()), qPrintable(ex.detail()));
     return 1;
   }
+  // Hidden editors, as a batch run makes them: the program's dictionary, a prompter that
+  // never shows anything, the optimiser under test.
   qv::TNDBDic dic;
   qv::InicializarDicionario(dic);
-  qv::SetDicAplicacao(&dic);
   qv::SilentPrompter prompter;
-  qv::SetPrompterFichas(&prompter);
-  qv::Solucoes().conexao = [db] { return db; };
-  qv::Solucoes().otimizador = backend.get();
-  qv::Solucoes().dirTemp = tmp.path() + "/temp/";
-  qv::Solucoes().cotDolar = [] { return 5.2; };
+  qv::TNContexto ctx([db] { return db; }, dic, prompter);
+  qv::AmbienteSolucoes ambiente{*backend, tmp.path() + "/temp/", [] { return 5.2; }};
+  ctx.registrar(ambiente);
+  const qv::TfchFormClass ficha(ctx);
 
   std::vector<int> ids;
   {
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     for (const int id : ids) {
       QElapsedTimer t;
       t.start();
-      auto form = qv::FichaForm().Create();
+      auto form = ficha.Create();
       auto* f = static_cast<qv::TfchForm*>(form.get());
       f->PrepararDataSet(qv::TDBFormAction::faEdt, "Form_Id", id);
       f->mestre()->Open();
@@ -131,8 +131,5 @@ int main(int argc, char** argv) {
     std::printf("  %-16s %8.2f ms (mediana)\n", p, m);
   }
   std::printf("  %-16s %8.2f ms\n", "soma", total);
-  qv::SetPrompterFichas(nullptr);
-  qv::SetDicAplicacao(nullptr);
-  qv::Solucoes() = {};
   return 0;
 }

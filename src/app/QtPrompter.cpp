@@ -55,6 +55,16 @@ bool QtPrompter::askYesNo(const QString& text) {
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtPrompter::warnYesNo(const QString& text) {
+  return QMessageBox::warning(parentWidget(), title(), lines(text), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtPrompter::askOkCancel(const QString& text) {
+  return QMessageBox::question(parentWidget(), title(), lines(text), QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 Prompter::Answer QtPrompter::askYesNoCancel(const QString& text) {
   switch (QMessageBox::question(parentWidget(), title(), lines(text),
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

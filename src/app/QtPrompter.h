@@ -19,6 +19,8 @@ public:
   void warning(const QString& text) override;
   void error(const QString& text) override;
   bool askYesNo(const QString& text) override;
+  bool warnYesNo(const QString& text) override;
+  bool askOkCancel(const QString& text) override;
   Answer askYesNoCancel(const QString& text) override;
   std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                    const QString& initial) override;

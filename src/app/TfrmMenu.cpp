@@ -37,9 +37,10 @@ QString semAtalho(QString caption) {
 
 } // namespace
 
-TfrmMenu::TfrmMenu(Tdtm& dtm, Settings& settings, Prompter& prompter, const QString& otimizador,
+TfrmMenu::TfrmMenu(Tdtm& dtm, Settings& settings, const TNContexto& ctx, const QString& otimizador,
                    QWidget* parent)
-    : QMainWindow(parent), m_dtm(dtm), m_settings(settings), m_prompter(prompter), m_otimizador(otimizador) {
+    : QMainWindow(parent), TNComContexto(ctx), m_dtm(dtm), m_settings(settings), m_prompter(ctx.prompter()),
+      m_otimizador(otimizador) {
   setObjectName(QStringLiteral("frmMenu"));
   setWindowTitle(QStringLiteral("Quorvane"));
   setWindowIcon(QIcon(QStringLiteral(":/quorvane/emblem.svg")));
@@ -108,7 +109,7 @@ void TfrmMenu::criarComandos() {
   m_ribbon->applicationMenu()->addAction(sair);
   m_ribbon->setHelpAction(ajuda);
 
-  connect(form, &QAction::triggered, this, [this] { executar([] { FichaForm().List(); }); });
+  connect(form, &QAction::triggered, this, [this] { executar([this] { TfchFormClass(contexto()).List(); }); });
   connect(testes, &QAction::triggered, this, [this] { executar([this] { actTestesExecute(); }); });
   connect(cot, &QAction::triggered, this, [this] { executar([this] { actCotExecute(); }); });
   connect(config, &QAction::triggered, this, [this] { executar([this] { actConfigExecute(); }); });

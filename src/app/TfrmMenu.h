@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/TNConfig.h"
+#include "framework/TNContexto.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -17,12 +18,12 @@ class TfrmAjuda;
 
 // The main window: the ribbon of commands, the logo with the version and the status
 // bar naming the company. Closing it ends the program.
-class TfrmMenu : public QMainWindow {
+class TfrmMenu : public QMainWindow, public TNComContexto {
   Q_OBJECT
 public:
   static constexpr const char* kVersao = "1.4.6";
 
-  TfrmMenu(Tdtm& dtm, Settings& settings, Prompter& prompter, const QString& otimizador,
+  TfrmMenu(Tdtm& dtm, Settings& settings, const TNContexto& ctx, const QString& otimizador,
            QWidget* parent = nullptr);
   ~TfrmMenu() override;
 

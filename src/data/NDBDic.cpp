@@ -23,7 +23,6 @@ template <typename T> T* findQuotedInMsg(const std::vector<std::unique_ptr<T>>& 
   return nullptr;
 }
 
-TNDBDic* g_dicAplicacao = nullptr;
 } // namespace
 
 // ---- fields and tables
@@ -297,11 +296,5 @@ QString TNDBDic::GetErrMsg(const QString& exceptMsg, UpdateKind kind) const {
   return exceptMsg;
 }
 
-TNDBDic* DicAplicacao() {
-  return g_dicAplicacao;
-}
-void SetDicAplicacao(TNDBDic* dic) {
-  g_dicAplicacao = dic;
-}
 
 } // namespace qv

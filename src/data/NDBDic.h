@@ -212,11 +212,6 @@ private:
   std::vector<std::unique_ptr<TNDBDicPK>> m_pk;
 };
 
-// The dictionary of the application, kept by the data module; forms without a dictionary
-// of their own use it. Empty before the data module starts and after it ends.
-TNDBDic* DicAplicacao();
-void SetDicAplicacao(TNDBDic* dic);
-
 // Fills a dictionary with the tables, columns and constraints of this program's database.
 void InicializarDicionario(TNDBDic& dic);
 

@@ -18,6 +18,10 @@ public:
   virtual void warning(const QString& text) = 0;
   virtual void error(const QString& text) = 0;
   virtual bool askYesNo(const QString& text) = 0;
+  // A warning with Yes and No (true on Yes): the confirmation of long or far-reaching work.
+  virtual bool warnYesNo(const QString& text) = 0;
+  // A question with OK and Cancel (true on OK): the confirmation of a deletion.
+  virtual bool askOkCancel(const QString& text) = 0;
   virtual Answer askYesNoCancel(const QString& text) = 0;
   // Empty optional when the user cancels.
   virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
@@ -42,6 +46,8 @@ public:
     m_messages << text;
     return m_yes;
   }
+  bool warnYesNo(const QString& text) override { return askYesNo(text); }
+  bool askOkCancel(const QString& text) override { return askYesNo(text); }
   Answer askYesNoCancel(const QString& text) override {
     m_messages << text;
     return m_yesNoCancel;

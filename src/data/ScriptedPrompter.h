@@ -14,7 +14,7 @@ class ScriptedPrompter : public Prompter {
 public:
   struct Shown {
     QString
-        kind; // "information", "warning", "error", "yesno", "yesnocancel", "input", "open", "save", "folder"
+        kind; // "information", "warning", "error", "yesno", "warnyesno", "okcancel", "yesnocancel", "input", "open", "save", "folder"
     QString text;
   };
 
@@ -28,6 +28,14 @@ public:
   void error(const QString& text) override { m_shown.push_back({"error", text}); }
   bool askYesNo(const QString& text) override {
     m_shown.push_back({"yesno", text});
+    return next().toBool();
+  }
+  bool warnYesNo(const QString& text) override {
+    m_shown.push_back({"warnyesno", text});
+    return next().toBool();
+  }
+  bool askOkCancel(const QString& text) override {
+    m_shown.push_back({"okcancel", text});
     return next().toBool();
   }
   Answer askYesNoCancel(const QString& text) override {

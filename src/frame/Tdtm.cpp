@@ -1,6 +1,7 @@
 #include "frame/Tdtm.h"
 
 #include "data/EUserException.h"
+#include "data/NDBDic.h"
 #include "data/Prompter.h"
 #include "frame/DataServices.h"
 #include "frame/FirebirdEnvironment.h"
@@ -37,7 +38,9 @@ bool isServerReference(const QString& ref) {
 Tdtm::Tdtm(Folders folders, const Settings& settings, Prompter& prompter, bool debug)
     : m_folders(std::move(folders)), m_settings(settings), m_prompter(prompter), m_debug(debug),
       m_connectionName(newConnectionName()),
-      m_services(std::make_unique<DataServices>([this] { return sqlCon(); })) {
+      m_services(std::make_unique<DataServices>([this] { return sqlCon(); })),
+      m_dic(std::make_unique<TNDBDic>()) {
+  InicializarDicionario(*m_dic);
   FirebirdEnvironment::prepare(m_folders.dirAppData);
   if (m_debug)
     SqlTrace::setActive(true);

@@ -12,10 +12,12 @@ namespace qv {
 class Prompter;
 class Settings;
 class DataServices;
+class TNDBDic;
 
 // The application data module: owns the one shared connection, opens it on first use,
 // checks the schema version after every opening, converts old databases and keeps the
-// SQL trace of a "-debug" run.
+// SQL trace of a "-debug" run. It builds the data dictionary when it starts and owns it
+// with the program's one prompter.
 class Tdtm {
 public:
   static constexpr const char* kVersaoEsperada = "1.4.6";
@@ -45,6 +47,7 @@ public:
   DataServices& services();
   const Folders& folders() const { return m_folders; }
   Prompter& prompter() { return m_prompter; }
+  TNDBDic& Dic() { return *m_dic; }
 
   // Called after every opening (the main window shows the reference in its caption).
   std::function<void()> afterConnect;
@@ -62,6 +65,7 @@ private:
   QString m_connectionName;
   QString m_reference;
   std::unique_ptr<DataServices> m_services;
+  std::unique_ptr<TNDBDic> m_dic;
 };
 
 } // namespace qv

@@ -122,9 +122,9 @@ void TNDBBitBtn::clicar() {
       executar(ds, editing, save, discard);
   } catch (const EAbort&) {
   } catch (const EUserException& e) {
-    PrompterFichas().error(e.message());
+    ContextoDe(this).prompter().error(e.message());
   } catch (const EDatabaseError& e) {
-    PrompterFichas().error(e.message());
+    ContextoDe(this).prompter().error(e.message());
   }
 }
 

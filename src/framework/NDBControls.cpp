@@ -4,6 +4,9 @@
 #include <QWheelEvent>
 
 #include "data/CodeTables.h"
+#include "data/EUserException.h"
+#include "data/Prompter.h"
+#include "framework/TNContexto.h"
 
 namespace qv {
 
@@ -110,17 +113,38 @@ TNDBEdit::TNDBEdit(QWidget* parent)
                              [this] {
                                if (!m_dirty)
                                  return;
-                               if (TNField* f = m_link.field())
-                                 f->setText(EditMask::parse(f->EditMask()).stored(text()));
+                               if (TNField* f = m_link.field()) {
+                                 try {
+                                   f->setText(EditMask::parse(f->EditMask()).stored(text()));
+                                 } catch (...) {
+                                   m_recusado = text();
+                                   m_temRecusa = true;
+                                   throw;
+                                 }
+                               }
                                m_dirty = false;
+                               m_temRecusa = false;
                              }) {
   connect(this, &QLineEdit::textEdited, this, [this] {
+    m_temRecusa = false;
     if (m_link.beginChange())
       m_dirty = true;
     else
       m_link.bind(m_link.source(), m_link.field() ? m_link.field()->FieldName() : QString());
   });
-  connect(this, &QLineEdit::editingFinished, this, [this] { m_link.write(); });
+  // Leaving the box writes what it holds; a refusal is told here, in the box's window, and
+  // the typed text stays for correction.
+  connect(this, &QLineEdit::editingFinished, this, [this] {
+    if (m_dirty && m_temRecusa && text() == m_recusado)
+      return;
+    try {
+      m_link.write();
+    } catch (const EUserException& e) {
+      ContextoDe(this).prompter().error(e.message());
+    } catch (const EDatabaseError& e) {
+      ContextoDe(this).prompter().error(e.message());
+    }
+  });
 }
 
 TNDBMemo::TNDBMemo(QWidget* parent)

@@ -53,6 +53,10 @@ public:
 private:
   TNFieldLink m_link;
   bool m_dirty = false;
+  // The text last refused (already told to the user); leaving the box again with it
+  // unchanged does not tell it twice.
+  QString m_recusado;
+  bool m_temRecusa = false;
 };
 
 class TNDBMemo : public QPlainTextEdit {

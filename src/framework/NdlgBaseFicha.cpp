@@ -9,19 +9,6 @@
 
 namespace qv {
 
-namespace {
-Prompter* g_prompter = nullptr;
-} // namespace
-
-Prompter& PrompterFichas() {
-  static SilentPrompter silent;
-  return g_prompter ? *g_prompter : silent;
-}
-
-void SetPrompterFichas(Prompter* p) {
-  g_prompter = p;
-}
-
 QVariantList ValoresComoLista(const QVariant& values) {
   return values.typeId() == QMetaType::QVariantList ? values.toList() : QVariantList();
 }
@@ -32,7 +19,8 @@ QVariantList ChavesComoLista(const QVariant& values) {
   return {values.isValid() ? values : QVariant()};
 }
 
-TNdlgBaseFicha::TNdlgBaseFicha(QWidget* parent) : QDialog(parent), dtsMestre(new TNDataSource(this)) {}
+TNdlgBaseFicha::TNdlgBaseFicha(const TNContexto& ctx, QWidget* parent)
+    : QDialog(parent), TNComContexto(ctx), dtsMestre(new TNDataSource(this)), Dic(&ctx.dic()) {}
 
 TNdlgBaseFicha::~TNdlgBaseFicha() = default;
 
@@ -107,16 +95,16 @@ void TNdlgBaseFicha::cdsAfterDelete(TNDataSet& ds) {
 }
 
 void TNdlgBaseFicha::cdsBeforeDelete(TNDataSet&) {
-  if (ConfirmDelete && !PrompterFichas().askYesNo(QStringLiteral("Deseja excluir este registro?")))
+  if (ConfirmDelete && !prompter().askYesNo(QStringLiteral("Deseja excluir este registro?")))
     throw EAbort();
 }
 
 TNReconcileAction TNdlgBaseFicha::sdReconcileError(TNDataSet&, const TNDelta& delta, const EDatabaseError& e,
                                                    UpdateKind kind) {
   if (isVisible())
-    TdlgDBErro::exb(delta, e.message(), Dic, kind, &PrompterFichas(), this);
+    TdlgDBErro::exb(delta, e.message(), Dic, kind, &prompter(), this);
   else
-    PrompterFichas().error(Dic ? Dic->GetErrMsg(e.message(), kind) : e.message());
+    prompter().error(Dic ? Dic->GetErrMsg(e.message(), kind) : e.message());
   // A refused deletion brings the row back; a refused insert or change keeps the input.
   return kind == UpdateKind::Delete ? TNReconcileAction::Cancel : TNReconcileAction::Skip;
 }

@@ -4,6 +4,7 @@
 #include "data/Prompter.h"
 #include "framework/NDataSource.h"
 #include "framework/NSimpleDataSet.h"
+#include "framework/TNContexto.h"
 
 #include <QDialog>
 #include <QModelIndex>
@@ -39,17 +40,13 @@ class TNDBLookupComboBox;
 class TNDBGrid;
 using TdlgBaseFichaProc = std::function<void(TNdlgBaseFicha&)>;
 
-// The prompter of the record forms (messages and questions); a silent one when none is set.
-Prompter& PrompterFichas();
-void SetPrompterFichas(Prompter* p);
-
 // Base of every record editor: opens its master dataset for one key, in the state the
 // caller asked for, and reports what was saved. Every save of the master row is written
 // to the database at once; refused saves are shown through the dictionary's dialog.
-class TNdlgBaseFicha : public QDialog {
+class TNdlgBaseFicha : public QDialog, public TNComContexto {
   Q_OBJECT
 public:
-  explicit TNdlgBaseFicha(QWidget* parent = nullptr);
+  explicit TNdlgBaseFicha(const TNContexto& ctx, QWidget* parent = nullptr);
   ~TNdlgBaseFicha() override;
 
   TNDataSource* dtsMestre;
@@ -58,8 +55,11 @@ public:
   QStringList FParamNames;
   QVariantList FParamValues;
   bool ConfirmDelete = true;
-  TNDBDic* Dic = nullptr;
+  TNDBDic* Dic;
   TdlgBaseFichaProc maAfterPost;
+
+  // The program's one prompter: every message and question of the form.
+  Prompter& prompter() const { return contexto().prompter(); }
 
   TNSimpleDataSet* mestre() const;
   virtual void PrepararDataSet(TDBFormAction action, const QString& keyFields, const QVariant& keyValues);
@@ -101,7 +101,9 @@ private:
 // The record-form class: the class-level entry points, overridable per form class.
 class TNdlgFichaClass {
 public:
+  explicit TNdlgFichaClass(const TNContexto& ctx) : m_ctx(ctx) {}
   virtual ~TNdlgFichaClass() = default;
+  const TNContexto& contexto() const { return m_ctx; }
   virtual QString ClassName() const = 0;
   virtual std::unique_ptr<TNdlgBaseFicha> Create() const = 0;
   virtual QString DefaultKeyFields() const { return {}; }
@@ -156,6 +158,8 @@ public:
                                const TdlgBaseFichaProc& proc, TNDBDic* dic) const;
 
 private:
+  const TNContexto& m_ctx;
+
   TCadRet execSilent(TDBFormAction action, const QString& keyFields, const QVariant& keyValues,
                      const QString& fields, const QVariant& values, const QString& retFields,
                      const QString& paramNames, const QVariant& paramValues, const TdlgBaseFichaProc& proc,
@@ -165,10 +169,11 @@ private:
 // The class object of a record form type.
 template <class Form> class TNFichaClass : public TNdlgFichaClass {
 public:
+  using TNdlgFichaClass::TNdlgFichaClass;
   QString ClassName() const override {
     return QString::fromLatin1(Form::staticMetaObject.className()).section(QStringLiteral("::"), -1);
   }
-  std::unique_ptr<TNdlgBaseFicha> Create() const override { return std::make_unique<Form>(); }
+  std::unique_ptr<TNdlgBaseFicha> Create() const override { return std::make_unique<Form>(contexto()); }
 };
 
 // Preset values: a list as it is; anything else counts as an empty list.

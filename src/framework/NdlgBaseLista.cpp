@@ -39,7 +39,7 @@ bool ehData(const TNField& f) {
 
 } // namespace
 
-TNdlgBaseLista::TNdlgBaseLista(QWidget* parent) : QDialog(parent) {
+TNdlgBaseLista::TNdlgBaseLista(const TNContexto& ctx, QWidget* parent) : QDialog(parent), TNComContexto(ctx) {
   setObjectName(QStringLiteral("dlgLista"));
   cdsMestre = new TNSimpleDataSet({}, this);
   dtsMestre = new TNDataSource(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/NDBDic.h"
+#include "framework/TNContexto.h"
 #include "framework/NDBGrid.h"
 #include "framework/NDataSetModel.h"
 #include "framework/NDataSource.h"
@@ -30,12 +31,12 @@ struct TNdlgListaBtnDet {
 
 // The base list window: the rows of one statement in a read-only grid, a filter box that
 // applies half a second after the last key, a row counter, a navigator and extra buttons.
-class TNdlgBaseLista : public QDialog {
+class TNdlgBaseLista : public QDialog, public TNComContexto {
   Q_OBJECT
 public:
   static constexpr int kFiltroMs = 500;
 
-  explicit TNdlgBaseLista(QWidget* parent = nullptr);
+  explicit TNdlgBaseLista(const TNContexto& ctx, QWidget* parent = nullptr);
   ~TNdlgBaseLista() override;
 
   TNSimpleDataSet* cdsMestre;

@@ -15,7 +15,7 @@ bool editando(const TNDataSource* src) {
 }
 } // namespace
 
-TNdlgFicha::TNdlgFicha(QWidget* parent) : TNdlgBaseFicha(parent) {
+TNdlgFicha::TNdlgFicha(const TNContexto& ctx, QWidget* parent) : TNdlgBaseFicha(ctx, parent) {
   m_root = new QVBoxLayout(this);
   corpo = new QVBoxLayout;
   m_root->addLayout(corpo, 1);
@@ -54,7 +54,7 @@ TNdlgFicha::TNdlgFicha(QWidget* parent) : TNdlgBaseFicha(parent) {
 bool TNdlgFicha::ConfirmarSalvarInclusao() {
   if (dtsMestre->State() != TNDataSetState::Insert)
     return true;
-  if (!PrompterFichas().askYesNo(QStringLiteral("Deseja salvar as alterações antes de sair?")))
+  if (!prompter().askYesNo(QStringLiteral("Deseja salvar as alterações antes de sair?")))
     return false;
   Salvar();
   return true;
@@ -63,14 +63,14 @@ bool TNdlgFicha::ConfirmarSalvarInclusao() {
 bool TNdlgFicha::FormCloseQuery() {
   if (!editando(dtsMestre))
     return true;
-  switch (PrompterFichas().askYesNoCancel(QStringLiteral("Deseja salvar as alterações antes de sair?"))) {
+  switch (prompter().askYesNoCancel(QStringLiteral("Deseja salvar as alterações antes de sair?"))) {
   case Prompter::Answer::Cancel:
     return false;
   case Prompter::Answer::Yes:
     try {
       Salvar();
     } catch (const EUserException& e) {
-      PrompterFichas().error(e.message());
+      prompter().error(e.message());
       return false;
     }
     break;
@@ -97,7 +97,7 @@ void TNdlgFicha::closeEvent(QCloseEvent* e) {
     e->ignore();
 }
 
-TNdlgFichaPags::TNdlgFichaPags(QWidget* parent) : TNdlgFicha(parent) {
+TNdlgFichaPags::TNdlgFichaPags(const TNContexto& ctx, QWidget* parent) : TNdlgFicha(ctx, parent) {
   pgc = new QTabWidget(this);
   pgc->setDocumentMode(true);
   pgMestre = new QWidget(pgc);
@@ -113,10 +113,10 @@ bool TNdlgFichaPags::SalvarMestre() {
     try {
       Salvar();
     } catch (const EUserException& e) {
-      PrompterFichas().error(e.message());
+      prompter().error(e.message());
       return false;
     } catch (const EDatabaseError& e) {
-      PrompterFichas().error(e.message());
+      prompter().error(e.message());
       return false;
     }
   }

@@ -13,7 +13,7 @@ namespace qv {
 class TNdlgFicha : public TNdlgBaseFicha {
   Q_OBJECT
 public:
-  explicit TNdlgFicha(QWidget* parent = nullptr);
+  explicit TNdlgFicha(const TNContexto& ctx, QWidget* parent = nullptr);
 
   QWidget* panelB;
   TNDBBitBtn* btnOk;
@@ -39,7 +39,7 @@ protected:
 class TNdlgFichaPags : public TNdlgFicha {
   Q_OBJECT
 public:
-  explicit TNdlgFichaPags(QWidget* parent = nullptr);
+  explicit TNdlgFichaPags(const TNContexto& ctx, QWidget* parent = nullptr);
 
   QTabWidget* pgc;
   QWidget* pgMestre;

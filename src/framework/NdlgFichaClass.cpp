@@ -28,7 +28,7 @@ Presets checkLists(const QString& fields, const QVariant& values, const QString&
 void prepareForm(TNdlgBaseFicha& form, TDBFormAction action, const QString& keyFields,
                  const QVariant& keyValues, const QString& retFields, const Presets& p, TNDBDic* dic) {
   form.DBFormAction = action;
-  form.Dic = dic ? dic : DicAplicacao();
+  form.Dic = dic ? dic : &form.contexto().dic();
   form.CadRet = TCadRet{TDBFormAction::faCon, keyFields, keyValues, retFields, QVariant()};
   form.PrepararDataSet(action, keyFields, keyValues);
   for (const QString& n : p.params)
@@ -54,8 +54,8 @@ void assignPresets(TNDataSet& ds, const Presets& p, bool liftReadOnly) {
   }
 }
 
-void naoEncontrado() {
-  PrompterFichas().error(QStringLiteral("Registro não encontrado."));
+void naoEncontrado(const TNdlgBaseFicha& form) {
+  form.prompter().error(QStringLiteral("Registro não encontrado."));
 }
 
 // A cancelled confirmation ends the deletion silently.
@@ -147,19 +147,19 @@ TCadRet TNdlgFichaClass::exbModalPropSpecParamProc(TDBFormAction action, const Q
     break;
   case TDBFormAction::faEdt:
     if (ds.IsEmpty())
-      naoEncontrado();
+      naoEncontrado(*form);
     else
       ds.Edit();
     break;
   case TDBFormAction::faExc:
     if (ds.IsEmpty())
-      naoEncontrado();
+      naoEncontrado(*form);
     else
       excluir(ds);
     break;
   case TDBFormAction::faCon:
     if (ds.IsEmpty())
-      naoEncontrado();
+      naoEncontrado(*form);
     else
       form->dtsMestre->setAutoEdit(false);
     break;
@@ -225,7 +225,7 @@ TCadRet TNdlgFichaClass::execSilent(TDBFormAction action, const QString& keyFiel
   if (action == TDBFormAction::faExc) {
     form->ConfirmDelete = false;
     if (ds.IsEmpty()) {
-      naoEncontrado();
+      naoEncontrado(*form);
     } else {
       if (proc)
         proc(*form);
@@ -235,7 +235,7 @@ TCadRet TNdlgFichaClass::execSilent(TDBFormAction action, const QString& keyFiel
     if (action == TDBFormAction::faInc)
       ds.Append();
     else if (ds.IsEmpty())
-      naoEncontrado();
+      naoEncontrado(*form);
     else
       ds.Edit();
     assignPresets(ds, p, false);

@@ -1,7 +1,5 @@
 #include "framework/NdlgLista.h"
 
-#include "frame/Settings.h"
-
 #include <QCryptographicHash>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -12,32 +10,19 @@
 
 namespace qv {
 
-namespace {
-
-// SHA-256 of the access code the spreadsheet button has always had, until the program
-// passes the one of its settings.
-QByteArray g_chavePlanilha = Settings::kChavePlanilhaPadrao;
-
-} // namespace
-
-std::function<void(TNdlgLista&)> TNdlgLista::ExportarPlanilha;
-
-void TNdlgLista::setChavePlanilha(const QByteArray& sha256Hex) {
-  g_chavePlanilha = sha256Hex.toLower();
-}
-
-bool TNdlgLista::CodigoPlanilhaConfere(const QString& codigo) {
-  return QCryptographicHash::hash(codigo.toUtf8(), QCryptographicHash::Sha256).toHex() == g_chavePlanilha;
+bool TNdlgLista::CodigoPlanilhaConfere(const QString& codigo) const {
+  return QCryptographicHash::hash(codigo.toUtf8(), QCryptographicHash::Sha256).toHex() ==
+         contexto().chavePlanilha.toLower();
 }
 
 void TNdlgLista::PedirCodigoPlanilha() {
-  const std::optional<QString> codigo =
-      PrompterFichas().inputText(QStringLiteral("Talvorn Software"), QStringLiteral("Password: "), QString());
-  if (codigo && ExportarPlanilha && CodigoPlanilhaConfere(*codigo))
+  const std::optional<QString> codigo = contexto().prompter().inputText(
+      QStringLiteral("Talvorn Software"), QStringLiteral("Password: "), QString());
+  if (codigo && contexto().exportarPlanilha && CodigoPlanilhaConfere(*codigo))
     spdExpExcel->setVisible(true);
 }
 
-TNdlgLista::TNdlgLista(QWidget* parent) : TNdlgBaseLista(parent) {
+TNdlgLista::TNdlgLista(const TNContexto& ctx, QWidget* parent) : TNdlgBaseLista(ctx, parent) {
   btnInc = new QPushButton(QStringLiteral("&Incluir"), pnlDBBtn);
   btnEdt = new QPushButton(QStringLiteral("&Editar"), pnlDBBtn);
   btnExc = new QPushButton(QStringLiteral("E&xcluir"), pnlDBBtn);
@@ -67,8 +52,8 @@ TNdlgLista::TNdlgLista(QWidget* parent) : TNdlgBaseLista(parent) {
   if (auto* barra = findChild<QHBoxLayout*>(QStringLiteral("panelB")))
     barra->insertWidget(barra->count() - 1, spdExpExcel);
   connect(spdExpExcel, &QToolButton::clicked, this, [this] {
-    if (ExportarPlanilha)
-      ExportarPlanilha(*this);
+    if (contexto().exportarPlanilha)
+      contexto().exportarPlanilha(*this);
   });
   auto* atalho = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F7), this);
   connect(atalho, &QShortcut::activated, this, &TNdlgLista::PedirCodigoPlanilha);
@@ -79,31 +64,31 @@ void TNdlgLista::SetFicha(const TNdlgFichaClass* ficha) {
   pnlDBBtn->setVisible(ficha || evtBtnInc || evtBtnEdt || evtBtnExc || botoesDet().size() > 0);
 }
 
-void TNdlgLista::Preparar(QSqlDatabase db, const QString& caption, const QString& sql,
+void TNdlgLista::Preparar(const QString& caption, const QString& sql,
                           const TNdlgFichaClass* ficha, TNDBDic* dic, const QString& keyFieldNames,
                           const QList<TNdlgListaBtnDet>& botoes) {
   setWindowTitle(caption);
-  cdsMestre->setConnection(std::move(db));
+  cdsMestre->setConnection(contexto().conexao());
   FSQL = sql;
   cdsMestre->setCommandText(sql);
   CriarBotoesDet(botoes);
   SetFicha(ficha);
-  Dic = dic ? dic : DicAplicacao();
+  Dic = dic ? dic : &contexto().dic();
   Abrir();
   RedimWindow();
   FKeyFieldNames = keyFieldNames;
 }
 
-void TNdlgLista::exbModal(QSqlDatabase db, const QString& caption, const QString& sql,
+void TNdlgLista::exbModal(const TNContexto& ctx, const QString& caption, const QString& sql,
                           const TNdlgFichaClass* ficha, TNDBDic* dic, const QString& keyFieldNames,
                           const TdlgListaButtonEvent& inc, const TdlgListaButtonEvent& edt,
                           const TdlgListaButtonEvent& exc, const QList<TNdlgListaBtnDet>& botoes) {
-  QPointer<TNdlgLista> dlg = new TNdlgLista;
+  QPointer<TNdlgLista> dlg = new TNdlgLista(ctx);
   const std::unique_ptr<TNdlgLista> owner(dlg.data());
   dlg->evtBtnInc = inc;
   dlg->evtBtnEdt = edt;
   dlg->evtBtnExc = exc;
-  dlg->Preparar(std::move(db), caption, sql, ficha, dic, keyFieldNames, botoes);
+  dlg->Preparar(caption, sql, ficha, dic, keyFieldNames, botoes);
   dlg->exec();
   if (dlg)
     dlg->cdsMestre->Close();

@@ -17,7 +17,7 @@ using TdlgListaButtonEvent = std::function<void(TNdlgLista& dlgLista, TNDataSet&
 class TNdlgLista : public TNdlgBaseLista {
   Q_OBJECT
 public:
-  explicit TNdlgLista(QWidget* parent = nullptr);
+  explicit TNdlgLista(const TNContexto& ctx, QWidget* parent = nullptr);
 
   QPushButton* btnInc;
   QPushButton* btnEdt;
@@ -25,10 +25,10 @@ public:
   TdlgListaButtonEvent evtBtnInc, evtBtnEdt, evtBtnExc;
 
   // Fills the window for one showing; the caller shows it.
-  void Preparar(QSqlDatabase db, const QString& caption, const QString& sql, const TNdlgFichaClass* ficha,
+  void Preparar(const QString& caption, const QString& sql, const TNdlgFichaClass* ficha,
                 TNDBDic* dic, const QString& keyFieldNames, const QList<TNdlgListaBtnDet>& botoes = {});
   // The full list: prepared, opened, shown modally, closed.
-  static void exbModal(QSqlDatabase db, const QString& caption, const QString& sql,
+  static void exbModal(const TNContexto& ctx, const QString& caption, const QString& sql,
                        const TNdlgFichaClass* ficha, TNDBDic* dic, const QString& keyFieldNames,
                        const TdlgListaButtonEvent& inc = {}, const TdlgListaButtonEvent& edt = {},
                        const TdlgListaButtonEvent& exc = {}, const QList<TNdlgListaBtnDet>& botoes = {});
@@ -36,7 +36,7 @@ public:
   // An entity list that brings its own rows, statement and columns (no dictionary):
   // opened, sized to its columns, shown modally, released.
   template <class Lista> static void exbModal(const TNdlgFichaClass* ficha, const QString& keyFieldNames) {
-    Lista dlg;
+    Lista dlg(ficha->contexto());
     dlg.SetFicha(ficha);
     dlg.AbrirProprio(keyFieldNames);
     dlg.exec();
@@ -50,13 +50,11 @@ public:
   void Editar();
   void Excluir();
 
-  // The hidden spreadsheet button: shown after Ctrl+Alt+F7 and the access code. The code
-  // is kept only as its SHA-256 (hex); the program may replace it from its settings.
+  // The hidden spreadsheet button: shown after Ctrl+Alt+F7 and the access code, when the
+  // program has a spreadsheet export. The code is known only by its SHA-256 (hex), from
+  // the program's settings.
   QToolButton* spdExpExcel;
-  static void setChavePlanilha(const QByteArray& sha256Hex);
-  static bool CodigoPlanilhaConfere(const QString& codigo);
-  // The export the button runs (set by the spreadsheet export); without it the button stays hidden.
-  static std::function<void(TNdlgLista&)> ExportarPlanilha;
+  bool CodigoPlanilhaConfere(const QString& codigo) const;
   void PedirCodigoPlanilha();
 
 protected:

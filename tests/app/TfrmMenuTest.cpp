@@ -29,7 +29,7 @@ struct Menu {
   TfrmMenu frm;
 
   explicit Menu(bool demo, const char* optimiser = "MOSEK")
-      : program(demo), frm(*program.dtm, program.settings, program.prompter, QLatin1String(optimiser)) {
+      : program(demo), frm(*program.dtm, program.settings, *program.ctx, QLatin1String(optimiser)) {
     program.dtm->afterConnect = [this] { frm.AjusteCaption(); };
   }
   ~Menu() { program.dtm->afterConnect = nullptr; }
@@ -191,22 +191,3 @@ TEST(TfrmMenu, AnUnopenableDatabaseLeavesTheWindowUsable) {
   EXPECT_EQ(m.frm.action("actCot")->text(), rateCaption("1,0000"));
 }
 
-namespace {
-
-TEST(TfrmMenu, SolutionsOpensTheListOfEverySolution) {
-  Menu m(true);
-  Solucoes().conexao = [&m] { return m.program.dtm->sqlCon(); };
-  int linhas = -1;
-  QString titulo;
-  test::whenModal<TlstForm>([&](TlstForm* l) {
-    linhas = l->cdsMestre->RecordCount();
-    titulo = l->windowTitle();
-    l->reject();
-  });
-  m.frm.action("actForm")->trigger();
-  Solucoes() = {};
-  EXPECT_EQ(linhas, 10);
-  EXPECT_EQ(titulo, "Cadastro de Soluções");
-}
-
-} // namespace

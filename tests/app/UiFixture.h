@@ -6,6 +6,7 @@
 #include "frame/Folders.h"
 #include "frame/Settings.h"
 #include "frame/Tdtm.h"
+#include "framework/TNContexto.h"
 
 #include <QLocale>
 #include <QSettings>
@@ -22,6 +23,7 @@ struct UiProgram {
   Settings settings;
   ScriptedPrompter prompter;
   std::unique_ptr<Tdtm> dtm;
+  std::unique_ptr<TNContexto> ctx;
 
   explicit UiProgram(bool demo) : database(demo) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -33,8 +35,12 @@ struct UiProgram {
     settings = Settings(folders.arqIni, folders.dirUsuario, folders.defaultDatabase());
     settings.Ler();
     dtm = std::make_unique<Tdtm>(folders, settings, prompter, false);
+    ctx = std::make_unique<TNContexto>([this] { return dtm->sqlCon(); }, dtm->Dic(), prompter);
   }
-  ~UiProgram() { dtm.reset(); }
+  ~UiProgram() {
+    ctx.reset();
+    dtm.reset();
+  }
 };
 
 } // namespace qv::test

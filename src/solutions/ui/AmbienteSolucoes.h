@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
@@ -8,16 +7,13 @@ namespace qv {
 
 class SolverBackend;
 
-// What the solution windows need from the program: its connection, the optimiser it
-// links, the temporary folder of the model files and the configured exchange rate.
-// Set once at start (the tests set their own).
+// What the solution windows need from the program beyond the connection, dictionary and
+// prompter of their context: the optimiser it links, the temporary folder of the model
+// files and the configured exchange rate. The start-up registers it with the context.
 struct AmbienteSolucoes {
-  std::function<QSqlDatabase()> conexao;
-  SolverBackend* otimizador = nullptr;
+  SolverBackend& otimizador;
   QString dirTemp;
   std::function<double()> cotDolar;
 };
-
-AmbienteSolucoes& Solucoes();
 
 } // namespace qv

@@ -108,7 +108,7 @@ void TRelFormSelGrid::alternar(int row) {
   try {
     m_fonte.alternar(row);
   } catch (const EUserException& e) {
-    PrompterFichas().error(e.message());
+    ContextoDe(this).prompter().error(e.message());
   }
 }
 

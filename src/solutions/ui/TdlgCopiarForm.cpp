@@ -30,8 +30,9 @@ QFormLayout* formulario(QGroupBox* grupo) {
 
 } // namespace
 
-TdlgCopiarForm::TdlgCopiarForm(QSqlDatabase db, int origFormId, QWidget* parent)
-    : QDialog(parent), m_copier(std::make_unique<SolutionCopier>(db, origFormId)) {
+TdlgCopiarForm::TdlgCopiarForm(const TNContexto& ctx, int origFormId, QWidget* parent)
+    : QDialog(parent), TNComContexto(ctx), m_copier(std::make_unique<SolutionCopier>(ctx.conexao(), origFormId)) {
+  const QSqlDatabase db = ctx.conexao();
   setObjectName(QStringLiteral("dlgCopiarForm"));
   setWindowTitle(QStringLiteral("Clonar Formulação"));
   sdCli = new TNSimpleDataSet(db, this);
@@ -112,7 +113,7 @@ void TdlgCopiarForm::accept() {
     dtsDest->UpdateRecord();
     m_novoFormId = m_copier->Copiar();
   } catch (const EUserException& e) {
-    PrompterFichas().error(e.message());
+    contexto().prompter().error(e.message());
     return;
   } catch (...) {
     m_erro = std::current_exception();
@@ -129,8 +130,8 @@ void TdlgCopiarForm::reject() {
   QDialog::reject();
 }
 
-int TdlgCopiarForm::Exb(QSqlDatabase db, int origFormId) {
-  QPointer<TdlgCopiarForm> dlg = new TdlgCopiarForm(std::move(db), origFormId);
+int TdlgCopiarForm::Exb(const TNContexto& ctx, int origFormId, QWidget* parent) {
+  QPointer<TdlgCopiarForm> dlg = new TdlgCopiarForm(ctx, origFormId, parent);
   const std::unique_ptr<TdlgCopiarForm> owner(dlg.data());
   const bool ok = dlg->exec() == QDialog::Accepted;
   if (!dlg)

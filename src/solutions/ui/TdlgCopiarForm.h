@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/TNContexto.h"
 #include "solutions/SolutionCopier.h"
 
 #include <QDialog>
@@ -19,15 +20,15 @@ class TNSimpleDataSet;
 
 // "Clonar Formulação": copies one solution under a new name, for its client or another.
 // The rules live in SolutionCopier; the window shows the origin and edits the destination.
-class TdlgCopiarForm : public QDialog {
+class TdlgCopiarForm : public QDialog, public TNComContexto {
   Q_OBJECT
 public:
-  TdlgCopiarForm(QSqlDatabase db, int origFormId, QWidget* parent = nullptr);
+  TdlgCopiarForm(const TNContexto& ctx, int origFormId, QWidget* parent = nullptr);
   ~TdlgCopiarForm() override;
 
   // Shows the dialog for one solution; the new solution's key, or 0 when cancelled.
   // Database errors of the copy pass on to the caller.
-  static int Exb(QSqlDatabase db, int origFormId);
+  static int Exb(const TNContexto& ctx, int origFormId, QWidget* parent = nullptr);
 
   SolutionCopier& copier() { return *m_copier; }
   int novoFormId() const { return m_novoFormId; }

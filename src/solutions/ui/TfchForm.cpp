@@ -44,15 +44,15 @@ TNDBEdit* somenteLeitura(TNDBEdit* e) {
 
 } // namespace
 
-TfchForm::TfchForm() {
+TfchForm::TfchForm(const TNContexto& ctx) : TNdlgFichaPags(ctx), m_ambiente(ctx.servico<AmbienteSolucoes>()) {
   setWindowTitle(QStringLiteral("Solução"));
-  m_db = Solucoes().conexao ? Solucoes().conexao() : QSqlDatabase::database();
+  m_db = ctx.conexao();
   const QSqlDatabase& db = m_db;
-  m_doc = std::make_unique<SolutionDocument>(db, PrompterFichas(), this);
+  m_doc = std::make_unique<SolutionDocument>(db, ctx.prompter(), this);
   // Hidden editors (batch runs) neither ask nor tell; showing the window turns that on.
   m_doc->setVisible(false);
-  m_doc->setDirTemp(Solucoes().dirTemp);
-  m_doc->setCotDolarConfig(Solucoes().cotDolar ? Solucoes().cotDolar() : 1.0);
+  m_doc->setDirTemp(m_ambiente.dirTemp);
+  m_doc->setCotDolarConfig(m_ambiente.cotDolar ? m_ambiente.cotDolar() : 1.0);
   m_views = std::make_unique<SolutionViews>(db, *m_doc);
   BindMestre(m_doc->sdForm());
   m_doc->sdForm().events.AfterOpen = [this](TNDataSet&) { formatarMestre(); };
@@ -107,7 +107,9 @@ TfchForm::TfchForm() {
 }
 
 TfchForm::~TfchForm() {
-  // The models go before the rows they show.
+  // The windows and models over the rows go before the rows: every grid and lookup shows a
+  // dataset that this form's document, views and lookups own.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
   m_mdlSolRFP.reset();
   m_mdlAnl.reset();
 }
@@ -261,8 +263,7 @@ TNDBDicField& TfchForm::dicCampo(const QString& name, const TNDBDicDomain& domai
 
 void TfchForm::formatarMestre() {
   TNSimpleDataSet& f = m_doc->sdForm();
-  if (const TNDBDic* dic = Dic ? Dic : DicAplicacao())
-    AplicarDicionario(f, *dic);
+  AplicarDicionario(f, Dic ? *Dic : contexto().dic());
   m_doc->LigarRegistro();
   f.FieldByName(QStringLiteral("FORM_COTDOLAR")).setDisplayFormat(QStringLiteral("0.00##"));
   f.FieldByName(QStringLiteral("FORM_TOLNUTR_MINMAX")).setDisplayFormat(QStringLiteral("0.#### \"p.p.\""));
@@ -355,11 +356,9 @@ bool TfchForm::Otimizar() {
   Ampulheta ampulheta;
   if (!SalvarMestre() || m_doc->formId() == 0)
     return false;
-  if (!Solucoes().otimizador)
-    throw EUserException(QStringLiteral("Nenhum otimizador disponível neste programa."));
   bool ok = false;
   comPaginaFechada([this, &ok] {
-    ok = m_doc->Otimizar(*Solucoes().otimizador);
+    ok = m_doc->Otimizar(m_ambiente.otimizador);
     if (ok)
       pgc->setCurrentWidget(tsSol);
   });
@@ -406,7 +405,7 @@ void TfchForm::comPaginaFechada(const std::function<void()>& trabalho) {
 // ---- class
 
 void TfchFormClass::List() const {
-  TlstForm::exb(Solucoes().conexao ? Solucoes().conexao() : QSqlDatabase::database(), this);
+  TlstForm::exb(this);
 }
 
 void TfchFormClass::AcrescentarTipo(QString& fields, QVariant& values, int tipo) {
@@ -444,11 +443,6 @@ TCadRet TfchFormClass::exbModalPropSpecParam(TDBFormAction action, const QString
   }
   return TNdlgFichaClass::exbModalPropSpecParam(action, keyFields, keyValues, campos, valores, readOnlyFields,
                                                 retFields, paramNames, paramValues, dic);
-}
-
-const TfchFormClass& FichaForm() {
-  static const TfchFormClass classe;
-  return classe;
 }
 
 } // namespace qv

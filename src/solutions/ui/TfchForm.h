@@ -6,6 +6,7 @@
 #include "framework/NdlgFicha.h"
 #include "solutions/SolutionDocument.h"
 #include "solutions/SolutionViews.h"
+#include "solutions/ui/AmbienteSolucoes.h"
 
 #include <functional>
 #include <map>
@@ -28,7 +29,7 @@ class TNDBDicField;
 class TfchForm : public TNdlgFichaPags {
   Q_OBJECT
 public:
-  TfchForm();
+  explicit TfchForm(const TNContexto& ctx);
   ~TfchForm() override;
 
   SolutionDocument& doc() { return *m_doc; }
@@ -96,6 +97,7 @@ private:
   void menuTitulo(int column);
   TNDBDicField& dicCampo(const QString& name, const TNDBDicDomain& domain);
 
+  AmbienteSolucoes& m_ambiente;
   QSqlDatabase m_db;
   std::unique_ptr<SolutionDocument> m_doc;
   std::unique_ptr<SolutionViews> m_views;
@@ -110,6 +112,7 @@ private:
 // The class object of the editor: a new solution first asks for its type.
 class TfchFormClass : public TNFichaClass<TfchForm> {
 public:
+  using TNFichaClass::TNFichaClass;
   QString DefaultKeyFields() const override { return QStringLiteral("Form_Id"); }
   void List() const override;
   TCadRet exbModalPropSpecParam(TDBFormAction action, const QString& keyFields, const QVariant& keyValues,
@@ -119,7 +122,5 @@ public:
   // Appends the chosen type to the caller's presets (fields "A; B", values one or many).
   static void AcrescentarTipo(QString& fields, QVariant& values, int tipo);
 };
-
-const TfchFormClass& FichaForm();
 
 } // namespace qv

@@ -222,7 +222,7 @@ void TfchForm::formatarNutr() {
 void TfchForm::SelecionarNutrientes() {
   if (!SalvarMestre() || m_doc->formId() == 0)
     return;
-  if (!TfchRelFormNutr::Exb(m_db, m_doc->formId(), this))
+  if (!TfchRelFormNutr::Exb(contexto(), m_doc->formId(), this))
     return;
   comPaginaFechada([this] {
     m_doc->AbrirDetalhes();
@@ -461,7 +461,7 @@ void TfchForm::setOcultarGrupos(bool on) {
 void TfchForm::SelecionarProdutos() {
   if (!SalvarMestre() || m_doc->formId() == 0)
     return;
-  if (!TfchRelFormProd::exb(m_db, m_doc->formId(), cur(m_doc->sdForm(), "CLI_ID").toInt(), this))
+  if (!TfchRelFormProd::exb(contexto(), m_doc->formId(), cur(m_doc->sdForm(), "CLI_ID").toInt(), this))
     return;
   // Showing the rule page again reprices the rows, the new ones included.
   comPaginaFechada([this] {
@@ -551,10 +551,10 @@ bool TfchForm::fecharPagina(QWidget* page) {
       m_views->FecharSensibilidade();
     }
   } catch (const EUserException& e) {
-    PrompterFichas().error(e.message());
+    prompter().error(e.message());
     return false;
   } catch (const EDatabaseError& e) {
-    PrompterFichas().error(e.message());
+    prompter().error(e.message());
     return false;
   }
   m_paginaAberta = nullptr;

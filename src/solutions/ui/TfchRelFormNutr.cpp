@@ -6,8 +6,8 @@
 
 namespace qv {
 
-TfchRelFormNutr::TfchRelFormNutr(QSqlDatabase db, int formId, QWidget* parent)
-    : TNdlgFicha(parent), m_sel(std::make_unique<RelFormNutrSel>(std::move(db), formId)) {
+TfchRelFormNutr::TfchRelFormNutr(const TNContexto& ctx, int formId, QWidget* parent)
+    : TNdlgFicha(ctx, parent), m_sel(std::make_unique<RelFormNutrSel>(ctx.conexao(), formId)) {
   setWindowTitle(QStringLiteral("Nutrientes da Formulação"));
   m_sel->Abrir();
   dtsMestre->setDataSet(&m_sel->sdRFN());
@@ -34,7 +34,6 @@ TfchRelFormNutr::TfchRelFormNutr(QSqlDatabase db, int formId, QWidget* parent)
   grid->setColumnWidth(2, 80);
   corpo->addWidget(grid);
   btnApl->hide();
-  Dic = DicAplicacao();
   // A refused row keeps the window open with the ticks as they were.
   btnOk->OnAction = [this] {
     if (salvar())
@@ -50,13 +49,13 @@ bool TfchRelFormNutr::salvar() {
     m_sel->Salvar();
     return true;
   } catch (const EDatabaseError& e) {
-    PrompterFichas().error(Dic ? Dic->GetErrMsg(e.message(), m_sel->ultimaGravacao()) : e.message());
+    prompter().error(Dic ? Dic->GetErrMsg(e.message(), m_sel->ultimaGravacao()) : e.message());
     return false;
   }
 }
 
-bool TfchRelFormNutr::Exb(QSqlDatabase db, int formId, QWidget* parent) {
-  const auto dlg = std::make_unique<TfchRelFormNutr>(std::move(db), formId, parent);
+bool TfchRelFormNutr::Exb(const TNContexto& ctx, int formId, QWidget* parent) {
+  const auto dlg = std::make_unique<TfchRelFormNutr>(ctx, formId, parent);
   return dlg->exec() == QDialog::Accepted;
 }
 

@@ -15,11 +15,11 @@ class RelFormNutrSel;
 class TfchRelFormNutr : public TNdlgFicha {
   Q_OBJECT
 public:
-  TfchRelFormNutr(QSqlDatabase db, int formId, QWidget* parent = nullptr);
+  TfchRelFormNutr(const TNContexto& ctx, int formId, QWidget* parent = nullptr);
   ~TfchRelFormNutr() override;
 
   // Shows the chooser for the solution; true only when it was closed with OK.
-  static bool Exb(QSqlDatabase db, int formId, QWidget* parent = nullptr);
+  static bool Exb(const TNContexto& ctx, int formId, QWidget* parent = nullptr);
 
   RelFormNutrSel& selecao() const { return *m_sel; }
   TRelFormSelGrid* grid;

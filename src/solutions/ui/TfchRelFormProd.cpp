@@ -8,8 +8,8 @@
 
 namespace qv {
 
-TfchRelFormProd::TfchRelFormProd(QSqlDatabase db, int formId, int cliId, QWidget* parent)
-    : TNdlgFicha(parent), m_sel(std::make_unique<RelFormProdSel>(std::move(db), formId, cliId)) {
+TfchRelFormProd::TfchRelFormProd(const TNContexto& ctx, int formId, int cliId, QWidget* parent)
+    : TNdlgFicha(ctx, parent), m_sel(std::make_unique<RelFormProdSel>(ctx.conexao(), formId, cliId)) {
   setWindowTitle(QStringLiteral("Matérias-Primas da Solução"));
   m_sel->Abrir();
   dtsMestre->setDataSet(&m_sel->cdsRFP());
@@ -24,7 +24,6 @@ TfchRelFormProd::TfchRelFormProd(QSqlDatabase db, int formId, int cliId, QWidget
   grid = new TRelFormSelGrid(m_sel->cdsRFP(), std::move(f), this);
   corpo->addWidget(grid);
   btnApl->hide();
-  Dic = DicAplicacao();
   // A refused row keeps the window open with the ticks as they were.
   btnOk->OnAction = [this] {
     if (salvarComAviso())
@@ -35,8 +34,8 @@ TfchRelFormProd::TfchRelFormProd(QSqlDatabase db, int formId, int cliId, QWidget
 
 TfchRelFormProd::~TfchRelFormProd() = default;
 
-bool TfchRelFormProd::exb(QSqlDatabase db, int formId, int cliId, QWidget* parent) {
-  const auto dlg = std::make_unique<TfchRelFormProd>(std::move(db), formId, cliId, parent);
+bool TfchRelFormProd::exb(const TNContexto& ctx, int formId, int cliId, QWidget* parent) {
+  const auto dlg = std::make_unique<TfchRelFormProd>(ctx, formId, cliId, parent);
   const bool ok = dlg->exec() == QDialog::Accepted;
   return ok || dlg->Salvou();
 }
@@ -55,7 +54,7 @@ void TfchRelFormProd::SalvarSelecoes() {
 bool TfchRelFormProd::ConfirmarSalvarAntesBiblioteca() {
   if (!m_sel->pendente())
     return true;
-  switch (PrompterFichas().askYesNoCancel(QString::fromUtf8(kMsgSalvarAntes))) {
+  switch (prompter().askYesNoCancel(QString::fromUtf8(kMsgSalvarAntes))) {
   case Prompter::Answer::Cancel:
     return false;
   case Prompter::Answer::No:
@@ -71,7 +70,7 @@ bool TfchRelFormProd::salvarComAviso() {
     SalvarSelecoes();
     return true;
   } catch (const EDatabaseError& e) {
-    PrompterFichas().error(Dic ? Dic->GetErrMsg(e.message(), m_sel->ultimaGravacao()) : e.message());
+    prompter().error(Dic ? Dic->GetErrMsg(e.message(), m_sel->ultimaGravacao()) : e.message());
     return false;
   }
 }

@@ -20,12 +20,12 @@ public:
       "Deseja salvar as seleções realizadas antes de abrir a Seleção de Matérias-Primas do Cliente? "
       "As seleções não salvas serão perdidas.";
 
-  TfchRelFormProd(QSqlDatabase db, int formId, int cliId, QWidget* parent = nullptr);
+  TfchRelFormProd(const TNContexto& ctx, int formId, int cliId, QWidget* parent = nullptr);
   ~TfchRelFormProd() override;
 
   // Shows the chooser for the solution and its client; true when it was closed with OK or
   // when selections were saved while it was open.
-  static bool exb(QSqlDatabase db, int formId, int cliId, QWidget* parent = nullptr);
+  static bool exb(const TNContexto& ctx, int formId, int cliId, QWidget* parent = nullptr);
 
   RelFormProdSel& selecao() const { return *m_sel; }
   TRelFormSelGrid* grid;

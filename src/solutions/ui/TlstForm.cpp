@@ -13,7 +13,7 @@ const QString TlstForm::kSql = QStringLiteral(
     "left join Usr on (Usr.Usr_Id = Form.Usr_Id) left join Cli on (Cli.Cli_Id = Form.Cli_Id) "
     "order by Usr_Nome, Cli_Nome, Form_Nome");
 
-TlstForm::TlstForm(QWidget* parent) : TNdlgLista(parent) {
+TlstForm::TlstForm(const TNContexto& ctx, QWidget* parent) : TNdlgLista(ctx, parent) {
   setObjectName(QStringLiteral("lstForm"));
   setWindowTitle(QStringLiteral("Soluções"));
   btnClonar = new QPushButton(QStringLiteral("Clonar"), pnlDBBtn);
@@ -24,16 +24,14 @@ TlstForm::TlstForm(QWidget* parent) : TNdlgLista(parent) {
   connect(cdsMestre, &TNDataSet::scrolled, this, &TlstForm::AtualizarBotoes);
 }
 
-void TlstForm::Preparar(QSqlDatabase db, const TNdlgFichaClass* ficha) {
-  m_db = db;
-  TNdlgLista::Preparar(std::move(db), QStringLiteral("Cadastro de Soluções"), kSql, ficha, DicAplicacao(),
-                       QStringLiteral("Form_Id"));
+void TlstForm::Preparar(const TNdlgFichaClass* ficha) {
+  TNdlgLista::Preparar(QStringLiteral("Cadastro de Soluções"), kSql, ficha, nullptr, QStringLiteral("Form_Id"));
 }
 
-void TlstForm::exb(QSqlDatabase db, const TNdlgFichaClass* ficha) {
-  QPointer<TlstForm> dlg = new TlstForm;
+void TlstForm::exb(const TNdlgFichaClass* ficha, QWidget* parent) {
+  QPointer<TlstForm> dlg = new TlstForm(ficha->contexto(), parent);
   const std::unique_ptr<TlstForm> owner(dlg.data());
-  dlg->Preparar(std::move(db), ficha);
+  dlg->Preparar(ficha);
   dlg->exec();
   if (dlg)
     dlg->cdsMestre->Close();
@@ -49,7 +47,7 @@ void TlstForm::Clonar() {
   if (!btnClonar->isEnabled())
     return;
   const int novo =
-      TdlgCopiarForm::Exb(m_db, cdsMestre->FieldByName(QStringLiteral("FORM_ID")).Value().toInt());
+      TdlgCopiarForm::Exb(contexto(), cdsMestre->FieldByName(QStringLiteral("FORM_ID")).Value().toInt(), this);
   TCadRet ret;
   if (novo != 0) {
     ret.DBAction = TDBFormAction::faInc;

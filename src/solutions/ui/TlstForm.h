@@ -2,7 +2,6 @@
 
 #include "framework/NdlgLista.h"
 
-#include <QSqlDatabase>
 
 namespace qv {
 
@@ -13,21 +12,18 @@ class TlstForm : public TNdlgLista {
 public:
   static const QString kSql;
 
-  explicit TlstForm(QWidget* parent = nullptr);
+  explicit TlstForm(const TNContexto& ctx, QWidget* parent = nullptr);
 
   QPushButton* btnClonar = nullptr;
 
   // Fills the window with every solution; the caller shows it.
-  void Preparar(QSqlDatabase db, const TNdlgFichaClass* ficha);
+  void Preparar(const TNdlgFichaClass* ficha);
   // The list, shown modally; ficha is the solution editor's class.
-  static void exb(QSqlDatabase db, const TNdlgFichaClass* ficha);
+  static void exb(const TNdlgFichaClass* ficha, QWidget* parent = nullptr);
 
   void AtualizarBotoes() override;
   // Copies the current solution; a copy is taken as an inclusion of its key.
   void Clonar();
-
-private:
-  QSqlDatabase m_db;
 };
 
 } // namespace qv

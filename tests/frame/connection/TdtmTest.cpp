@@ -80,7 +80,7 @@ TEST(Tdtm, VersionCheckAsksOnlyWhenTheVersionDiffers) {
       continue;
     }
     ASSERT_EQ(p.prompter.shown().size(), 1);
-    EXPECT_EQ(p.prompter.shown()[0].kind, "yesno");
+    EXPECT_EQ(p.prompter.shown()[0].kind, "warnyesno");
     EXPECT_EQ(
         p.prompter.shown()[0].text,
         QStringLiteral("A versão do banco de dados é diferente do aplicativo. \rVersão esperada: [1.4.6] "

@@ -1,3 +1,4 @@
+#include "ContextoTeste.h"
 #include "DbFixture.h"
 
 #include "frame/Settings.h"
@@ -17,12 +18,11 @@ TEST(ListaCodigos, FilterMatchesTheTextsOfCodedColumnsNotTheirCodes) {
   QSqlQuery q(db.db());
   ASSERT_TRUE(q.exec("update Form set Form_OtimizStatus = 3 where Form_Id = 4"));
   ASSERT_TRUE(q.exec("update Form set Form_Tipo = 1 where Form_Id = 2"));
-  TNDBDic dic;
-  InicializarDicionario(dic);
-  TNdlgLista lista;
-  lista.Preparar(db.db(), "Cadastro de Soluções",
+  test::ContextoTeste contexto(db.db());
+  TNdlgLista lista(contexto.ctx);
+  lista.Preparar("Cadastro de Soluções",
                  "select Form_Id, Form_Nome, Form_Tipo, Form_OtimizStatus from Form order by Form_Id",
-                 nullptr, &dic, "Form_Id");
+                 nullptr, nullptr, "Form_Id");
   const struct {
     const char* typed;
     QList<int> ids;
@@ -65,14 +65,15 @@ TEST(ListaCodigos, TheSettingsFileReplacesTheSpreadsheetAccessCode) {
       {"Outro-9", "Ku7,5-3", "Outro-9"},      // a clear code is no digest: the built-in stays
       {outra.left(63), "Ku7,5-3", "Outro-9"}, // nor is a short one
   };
+  test::ContextoTeste contexto(QSqlDatabase{});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.inFile.toStdString());
     QFile::remove(ini);
     if (!c.inFile.isEmpty())
       gravar(c.inFile);
-    TNdlgLista::setChavePlanilha(settings.chavePlanilha());
-    EXPECT_TRUE(TNdlgLista::CodigoPlanilhaConfere(c.accepted));
-    EXPECT_FALSE(TNdlgLista::CodigoPlanilhaConfere(c.refused));
+    contexto.ctx.chavePlanilha = settings.chavePlanilha();
+    const TNdlgLista lista(contexto.ctx);
+    EXPECT_TRUE(lista.CodigoPlanilhaConfere(c.accepted));
+    EXPECT_FALSE(lista.CodigoPlanilhaConfere(c.refused));
   }
-  TNdlgLista::setChavePlanilha(Settings::kChavePlanilhaPadrao);
 }

@@ -1,3 +1,4 @@
+#include "ContextoTeste.h"
 #include "DbFixture.h"
 #include "TfchCliLista.h"
 
@@ -58,8 +59,6 @@ class Lista : public ::testing::Test {
 protected:
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    TfchCliLista::conexao = m_db.db();
-    SetPrompterFichas(&m_prompter);
     // Keys far from the sequence's, which gives the new rows theirs.
     for (const char* sql :
          {"insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (101, 'Fazenda Boa Esperança', 'A')",
@@ -69,10 +68,9 @@ protected:
       QSqlQuery q(m_db.db());
       ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
     }
-    m_lista.Preparar(m_db.db(), "Cadastro de Clientes", kSql, &m_cls, nullptr, "Cli_Id");
+    m_lista.Preparar("Cadastro de Clientes", kSql, &m_cls, nullptr, "Cli_Id");
   }
   void TearDown() override {
-    SetPrompterFichas(nullptr);
     EXPECT_EQ(m_prompter.pendingAnswers(), 0);
   }
   QStringList nomes() const {
@@ -88,9 +86,10 @@ protected:
   }
 
   test::FreshDatabase m_db;
-  ScriptedPrompter m_prompter;
-  TfchCliListaClass m_cls;
-  TNdlgLista m_lista;
+  test::ContextoTeste m_contexto{m_db.db()};
+  ScriptedPrompter& m_prompter = m_contexto.prompter;
+  TfchCliListaClass m_cls{m_contexto.ctx};
+  TNdlgLista m_lista{m_contexto.ctx};
 };
 
 } // namespace
@@ -209,13 +208,13 @@ TEST_F(Lista, SpreadsheetButtonAppearsOnlyForTheAccessCodeWhenAnExportExists) {
       {"Ku7,5-3", true, true}, {"ku7,5-3", true, false}, {"", true, false}, {"Ku7,5-3", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    TNdlgLista lista;
-    TNdlgLista::ExportarPlanilha = c.exportSet ? [](TNdlgLista&) {} : std::function<void(TNdlgLista&)>();
+    m_contexto.ctx.exportarPlanilha = c.exportSet ? [](TNdlgLista&) {} : std::function<void(TNdlgLista&)>();
+    TNdlgLista lista(m_contexto.ctx);
     m_prompter.push(QString::fromLatin1(c.typed));
     lista.PedirCodigoPlanilha();
     EXPECT_EQ(lista.spdExpExcel->isVisibleTo(&lista), c.visible);
   }
-  TNdlgLista::ExportarPlanilha = nullptr;
+  m_contexto.ctx.exportarPlanilha = nullptr;
   // A cancelled input changes nothing.
   m_prompter.push(QVariant());
   m_lista.PedirCodigoPlanilha();
@@ -229,8 +228,9 @@ TEST(ListaDetalhes, DetailButtonsRunTheirProcedureAndReopenOnTheSameRow) {
   ASSERT_TRUE(q.exec("insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (102, 'Bia', 'B')"));
   int seen = 0;
   QSqlDatabase conn = db.db();
-  TNdlgLista lista;
-  lista.Preparar(conn, "Cadastro de Clientes", "select Cli_Id, Cli_Nome, Cli_RS from Cli order by Cli_Nome",
+  test::ContextoTeste contexto(conn);
+  TNdlgLista lista(contexto.ctx);
+  lista.Preparar("Cadastro de Clientes", "select Cli_Id, Cli_Nome, Cli_RS from Cli order by Cli_Nome",
                  nullptr, nullptr, "Cli_Id",
                  {{"Renomear",
                    [&](TNDataSet& ds) {
@@ -278,12 +278,11 @@ namespace {
 // An entity list with its own statement and column captions.
 class TlstCliTeste : public TNdlgLista {
 public:
-  static QSqlDatabase conexao;
   static int linhasVistas;
   static QString titulo;
-  TlstCliTeste() {
+  explicit TlstCliTeste(const TNContexto& ctx) : TNdlgLista(ctx) {
     setWindowTitle("Clientes (lista própria)");
-    cdsMestre->setConnection(conexao);
+    cdsMestre->setConnection(ctx.conexao());
     cdsMestre->setCommandText("select Cli_Id, Cli_Nome from Cli order by Cli_Nome");
     // The list's own handling of an opening runs first.
     cdsMestre->events.AfterOpen = [antes = cdsMestre->events.AfterOpen](TNDataSet& ds) {
@@ -298,12 +297,10 @@ public:
     QTimer::singleShot(0, this, &QDialog::reject);
   }
 };
-QSqlDatabase TlstCliTeste::conexao;
 int TlstCliTeste::linhasVistas = -1;
 QString TlstCliTeste::titulo;
 
 TEST_F(Lista, AnEntityListBringsItsOwnRowsAndColumns) {
-  TlstCliTeste::conexao = m_db.db();
   TNdlgLista::exbModal<TlstCliTeste>(&m_cls, "Cli_Id");
   EXPECT_EQ(TlstCliTeste::linhasVistas, 4);
   EXPECT_EQ(TlstCliTeste::titulo, "Nome");

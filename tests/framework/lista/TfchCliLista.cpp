@@ -7,15 +7,14 @@
 
 using namespace qv;
 
-QSqlDatabase TfchCliLista::conexao;
-
-TfchCliLista::TfchCliLista() {
+TfchCliLista::TfchCliLista(const TNContexto& ctx) : TNdlgFicha(ctx) {
+  const QSqlDatabase conexao = ctx.conexao();
   setWindowTitle("Cliente");
   sdCli = new TNSimpleDataSet(conexao, this);
   sdCli->setCommandText("select * from CLI where Cli_Id = :Cli_Id");
   sdCli->DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
   BindMestre(*sdCli);
-  sdCli->events.BeforePost = [](TNDataSet& ds) {
+  sdCli->events.BeforePost = [conexao](TNDataSet& ds) {
     if (ds.FieldByName("CLI_ID").IsNull()) {
       QSqlQuery q(conexao);
       Sql::execOrThrow(q, "select cast(GEN_ID(GEN_CLI,1) as Integer) Id from RDB$DATABASE");

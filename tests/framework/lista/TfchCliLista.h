@@ -9,14 +9,13 @@
 class TfchCliLista : public qv::TNdlgFicha {
   Q_OBJECT
 public:
-  static QSqlDatabase conexao;
-
-  TfchCliLista();
+  explicit TfchCliLista(const qv::TNContexto& ctx);
   qv::TNSimpleDataSet* sdCli;
   qv::TNDBEdit* edtNome;
 };
 
 class TfchCliListaClass : public qv::TNFichaClass<TfchCliLista> {
 public:
+  using TNFichaClass::TNFichaClass;
   QString DefaultKeyFields() const override { return QStringLiteral("Cli_Id"); }
 };

@@ -1,3 +1,4 @@
+#include "ContextoTeste.h"
 #include "DbFixture.h"
 #include "ModalDriver.h"
 #include "TfchCliTeste.h"
@@ -24,10 +25,6 @@ void aoAbrir(std::function<void(TfchCliTeste*)> fn) {
 class LookupOperations : public ::testing::Test {
 protected:
   void SetUp() override {
-    TfchCliTeste::conexao = m_db.db();
-    SetPrompterFichas(&m_prompter);
-    InicializarDicionario(m_dic);
-    SetDicAplicacao(&m_dic);
     QSqlQuery q(m_db.db());
     ASSERT_TRUE(q.exec("insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (1000, 'Ana', 'Ana Ltda')"))
         << q.lastError().text().toStdString();
@@ -42,9 +39,6 @@ protected:
     m_box.setGridDataSet(m_choices.get(), "CLI_ID", "CLI_NOME");
   }
   void TearDown() override {
-    TfchCliTeste::conexao = QSqlDatabase();
-    SetPrompterFichas(nullptr);
-    SetDicAplicacao(nullptr);
   }
   QStringList escolhas() const {
     QStringList r;
@@ -54,9 +48,9 @@ protected:
   }
 
   test::FreshDatabase m_db;
-  ScriptedPrompter m_prompter;
-  TNDBDic m_dic;
-  TfchCliTesteClass m_cls;
+  test::ContextoTeste m_contexto{m_db.db()};
+  ScriptedPrompter& m_prompter = m_contexto.prompter;
+  TfchCliTesteClass m_cls{m_contexto.ctx};
   std::unique_ptr<TNSimpleDataSet> m_choices;
   TNDataSet m_rec;
   TNDataSource m_src;

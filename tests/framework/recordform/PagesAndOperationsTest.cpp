@@ -1,4 +1,7 @@
+#include "ContextoTeste.h"
 #include "DbFixture.h"
+#include "ModalDriver.h"
+#include "framework/TdlgDBErro.h"
 #include "TfchCliTeste.h"
 #include "data/CodeTables.h"
 #include "data/ScriptedPrompter.h"
@@ -6,6 +9,7 @@
 #include "framework/RecCadOper.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
@@ -21,8 +25,8 @@ namespace {
 class TfchCliPags : public TNdlgFichaPags {
   Q_OBJECT
 public:
-  TfchCliPags() {
-    sdCli = new TNSimpleDataSet(TfchCliTeste::conexao, this);
+  explicit TfchCliPags(const TNContexto& ctx) : TNdlgFichaPags(ctx) {
+    sdCli = new TNSimpleDataSet(ctx.conexao(), this);
     sdCli->setCommandText("select * from CLI where Cli_Id = :Cli_Id");
     sdCli->DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
     BindMestre(*sdCli);
@@ -48,6 +52,7 @@ void quandoModal(std::function<void(QDialog*)> fn) {
 // Records the list condition it is asked to show.
 class TfchComLista : public TNFichaClass<TfchCliTeste> {
 public:
+  using TNFichaClass::TNFichaClass;
   mutable QString condicao;
   QString DefaultKeyFields() const override { return "Cli_Id"; }
   void exbList(const QString& sqlWhere) const override { condicao = sqlWhere; }
@@ -56,18 +61,15 @@ public:
 class PagesAndOperations : public ::testing::Test {
 protected:
   void SetUp() override {
-    TfchCliTeste::conexao = m_db.db();
-    SetPrompterFichas(&m_prompter);
     QSqlQuery q(m_db.db());
     q.exec("insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (1000, 'Ana', 'Ana Ltda')");
   }
   void TearDown() override {
-    TfchCliTeste::conexao = QSqlDatabase();
-    SetPrompterFichas(nullptr);
     RegistrarCadOperFicha(TCadOper::coCli, nullptr);
   }
   test::FreshDatabase m_db;
-  ScriptedPrompter m_prompter;
+  test::ContextoTeste m_contexto{m_db.db()};
+  ScriptedPrompter& m_prompter = m_contexto.prompter;
 };
 
 } // namespace
@@ -86,7 +88,7 @@ TEST_F(PagesAndOperations, ClosingFromASecondPageIsRefused) {
     f->pgc->setCurrentIndex(0);
     f->close();
   });
-  TNFichaClass<TfchCliPags>().exbEdt("Cli_Id", 1000, {}, QVariant(), {});
+  TNFichaClass<TfchCliPags>(m_contexto.ctx).exbEdt("Cli_Id", 1000, {}, QVariant(), {});
   EXPECT_EQ(paginaAoAbrir, 0);
   EXPECT_TRUE(stayed);
   EXPECT_EQ(dica, "É necessário selecionar a página principal para fechar a janela.");
@@ -102,7 +104,7 @@ TEST_F(PagesAndOperations, LeavingTheFirstPageSavesTheRecord) {
     f->pgc->setCurrentIndex(0);
     f->btnOk->click();
   });
-  const TCadRet r = TNFichaClass<TfchCliPags>().exbEdt("Cli_Id", 1000, {}, QVariant(), {});
+  const TCadRet r = TNFichaClass<TfchCliPags>(m_contexto.ctx).exbEdt("Cli_Id", 1000, {}, QVariant(), {});
   EXPECT_EQ(r.DBAction, TDBFormAction::faEdt);
   QSqlQuery q(m_db.db());
   q.exec("select Cli_Nome from Cli where Cli_Id = 1000");
@@ -112,7 +114,7 @@ TEST_F(PagesAndOperations, LeavingTheFirstPageSavesTheRecord) {
 
 TEST_F(PagesAndOperations, DeferredOperations) {
   EXPECT_EQ(TRecCadOper_Ficha(TCadOper::coCustom, 1000).Exb().DBAction, TDBFormAction::faCon);
-  TfchComLista cls;
+  TfchComLista cls(m_contexto.ctx);
   RegistrarCadOperFicha(TCadOper::coCli, &cls);
   bool edited = false;
   quandoModal([&](QDialog* d) {
@@ -129,10 +131,7 @@ TEST_F(PagesAndOperations, DeferredOperations) {
 }
 
 TEST_F(PagesAndOperations, DetailRowsAreWrittenAtOnce) {
-  TNDBDic dic;
-  InicializarDicionario(dic);
-  TfchCliPags form;
-  form.Dic = &dic;
+  TfchCliPags form(m_contexto.ctx);
   form.sdCli->Params().setValue("Cli_Id", 1000);
   form.sdCli->Open();
   TNSimpleDataSet contatos(m_db.db());
@@ -141,6 +140,12 @@ TEST_F(PagesAndOperations, DetailRowsAreWrittenAtOnce) {
   contatos.DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
   contatos.Open();
   form.BindDetalhe(contatos);
+  QString titulo, mensagem;
+  test::quandoModalDe<TdlgDBErro>([&](TdlgDBErro* d) {
+    titulo = d->windowTitle();
+    mensagem = d->memoDicMsg->toPlainText();
+    d->accept();
+  });
   for (int id : {1, 2}) {
     contatos.Append();
     contatos.FieldByName("CLICONT_ID").setValue(id);
@@ -154,8 +159,10 @@ TEST_F(PagesAndOperations, DetailRowsAreWrittenAtOnce) {
   EXPECT_EQ(q.value(0).toInt(), 1);                  // the second one broke UQ_CLICONT_NOME
   EXPECT_EQ(contatos.State(), TNDataSetState::Edit); // and is kept for correction
   EXPECT_EQ(contatos.FieldByName("CLICONT_NOME").AsString(), "João");
-  ASSERT_EQ(m_prompter.shown().size(), 1); // the form is hidden: a plain message
-  EXPECT_EQ(m_prompter.shown().at(0).text,
+  // Hidden as the form is, the refusal comes through the database error dialog.
+  EXPECT_TRUE(m_prompter.shown().isEmpty());
+  EXPECT_EQ(titulo, "Erro de Inclusão");
+  EXPECT_EQ(mensagem,
             "Já existe um outro registro de Contato, com os mesmos valores para Cliente e Nome do Contato.");
   contatos.FieldByName("CLICONT_NOME").setValue("Maria");
   contatos.Post();

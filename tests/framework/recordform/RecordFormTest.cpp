@@ -1,3 +1,4 @@
+#include "ContextoTeste.h"
 #include "DbFixture.h"
 #include "ModalDriver.h"
 #include "TfchCliTeste.h"
@@ -21,16 +22,9 @@ namespace {
 class RecordForm : public ::testing::Test {
 protected:
   void SetUp() override {
-    TfchCliTeste::conexao = m_db.db();
-    SetPrompterFichas(&m_prompter);
-    InicializarDicionario(m_dic);
-    SetDicAplicacao(&m_dic);
     exec("insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (1000, 'Ana', 'Ana Ltda')");
   }
   void TearDown() override {
-    TfchCliTeste::conexao = QSqlDatabase();
-    SetPrompterFichas(nullptr);
-    SetDicAplicacao(nullptr);
     EXPECT_EQ(m_prompter.pendingAnswers(), 0);
   }
   void exec(const QString& sql) {
@@ -49,9 +43,10 @@ protected:
     return r;
   }
   test::FreshDatabase m_db;
-  ScriptedPrompter m_prompter;
-  TNDBDic m_dic;
-  TfchCliTesteClass m_cls;
+  test::ContextoTeste m_contexto{m_db.db()};
+  ScriptedPrompter& m_prompter = m_contexto.prompter;
+  TNDBDic& m_dic = m_contexto.dic;
+  TfchCliTesteClass m_cls{m_contexto.ctx};
 };
 
 } // namespace
@@ -92,7 +87,7 @@ TEST_F(RecordForm, MismatchedListsRaiseBeforeAnyWindow) {
     EXPECT_EQ(e.message(), "ParamNames e ParamValues deve ter o mesmo número de elementos!");
   }
   try {
-    TfchSemChave().exbEdt(QVariant(1), {}, {}, {});
+    TfchSemChave(m_contexto.ctx).exbEdt(QVariant(1), {}, {}, {});
     FAIL();
   } catch (const EInvalidOperation& e) {
     EXPECT_EQ(e.message(), "Campo chave padrão não definido na classe 'TfchCliTeste'");
@@ -154,7 +149,7 @@ TEST_F(RecordForm, DeleteAsksAndNeverShowsTheWindow) {
   delete guard;
   EXPECT_FALSE(windowShown);
   EXPECT_EQ(shown(),
-            QStringList({"yesno: Deseja excluir este registro?", "yesno: Deseja excluir este registro?"}));
+            QStringList({"okcancel: Deseja excluir este registro?", "okcancel: Deseja excluir este registro?"}));
 }
 
 TEST_F(RecordForm, SilentRunsNeitherShowNorAsk) {

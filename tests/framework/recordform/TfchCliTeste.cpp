@@ -7,16 +7,15 @@
 
 using namespace qv;
 
-QSqlDatabase TfchCliTeste::conexao;
-
-TfchCliTeste::TfchCliTeste() {
+TfchCliTeste::TfchCliTeste(const TNContexto& ctx) : TNdlgFicha(ctx) {
   setWindowTitle("Cliente");
+  const QSqlDatabase conexao = ctx.conexao();
   sdCli = new TNSimpleDataSet(conexao, this);
   sdCli->setCommandText("select * from CLI\r\nwhere Cli_Id = :Cli_Id");
   sdCli->DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
   BindMestre(*sdCli);
   // New keys come from the sequence before the row is sent.
-  sdCli->events.BeforePost = [](TNDataSet& ds) {
+  sdCli->events.BeforePost = [conexao](TNDataSet& ds) {
     if (ds.FieldByName("CLI_ID").IsNull()) {
       QSqlQuery q(conexao);
       Sql::execOrThrow(q, "select cast(GEN_ID(GEN_CLI,1) as Integer) Id from RDB$DATABASE");

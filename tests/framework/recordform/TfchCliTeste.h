@@ -9,9 +9,7 @@
 class TfchCliTeste : public qv::TNdlgFicha {
   Q_OBJECT
 public:
-  static QSqlDatabase conexao;
-
-  TfchCliTeste();
+  explicit TfchCliTeste(const qv::TNContexto& ctx);
   qv::TNSimpleDataSet* sdCli;
   qv::TNDBEdit* edtNome;
   qv::TNDBEdit* edtRS;
@@ -19,8 +17,12 @@ public:
 
 class TfchCliTesteClass : public qv::TNFichaClass<TfchCliTeste> {
 public:
+  using TNFichaClass::TNFichaClass;
   QString DefaultKeyFields() const override { return QStringLiteral("Cli_Id"); }
 };
 
 // The same form without a default key.
-class TfchSemChave : public qv::TNFichaClass<TfchCliTeste> {};
+class TfchSemChave : public qv::TNFichaClass<TfchCliTeste> {
+public:
+  using TNFichaClass::TNFichaClass;
+};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../framework/recordform/ModalDriver.h"
+#include "ContextoTeste.h"
 #include "DbFixture.h"
 #include "data/EUserException.h"
 #include "data/NDBDic.h"
@@ -33,24 +34,19 @@ inline void noEditor(const std::function<void(TfchForm*)>& fn) {
   quandoModalDe<TfchForm>([fn](TfchForm* f) { protegido([&] { fn(f); }); });
 }
 
-// The demo database with the solution windows pointed at it and a scripted prompter.
+// The demo database with a context for the solution windows pointed at it, the chosen
+// optimiser and a scripted prompter.
 class EditorFixture {
 public:
-  explicit EditorFixture(const char* backend = "glpk") : m_backend(makeBackend(backend)) {
+  explicit EditorFixture(const char* backend = "glpk")
+      : m_backend(makeBackend(backend)),
+        m_ambiente{*m_backend, m_db.folder() + QStringLiteral("/temp/"), [] { return 5.2; }} {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    InicializarDicionario(m_dic);
-    SetDicAplicacao(&m_dic);
-    Solucoes().conexao = [this] { return m_db.db(); };
-    Solucoes().otimizador = m_backend.get();
-    Solucoes().dirTemp = m_db.folder() + QStringLiteral("/temp/");
-    Solucoes().cotDolar = [] { return 5.2; };
-    SetPrompterFichas(&m_prompter);
+    m_contexto.ctx.registrar(m_ambiente);
   }
-  ~EditorFixture() {
-    SetPrompterFichas(nullptr);
-    SetDicAplicacao(nullptr);
-    Solucoes() = {};
-  }
+
+  const TNContexto& ctx() const { return m_contexto.ctx; }
+  TfchFormClass ficha() const { return TfchFormClass(m_contexto.ctx); }
 
   QSqlDatabase db() const { return m_db.db(); }
   QVariant scalar(const QString& sql, const QVariantList& values = {}) const {
@@ -67,13 +63,15 @@ public:
       if (f->isVisible())
         f->done(QDialog::Rejected);
     });
-    return FichaForm().exbEdt(QStringLiteral("Form_Id"), formId, {}, QVariant(), QStringLiteral("Form_Id"));
+    return ficha().exbEdt(QStringLiteral("Form_Id"), formId, {}, QVariant(), QStringLiteral("Form_Id"));
   }
 
   FreshDatabase m_db{true};
-  TNDBDic m_dic;
-  ScriptedPrompter m_prompter;
+  ContextoTeste m_contexto{m_db.db()};
+  TNDBDic& m_dic = m_contexto.dic;
+  ScriptedPrompter& m_prompter = m_contexto.prompter;
   std::unique_ptr<SolverBackend> m_backend;
+  AmbienteSolucoes m_ambiente;
 };
 
 // The row of a dataset whose field holds the value.

@@ -174,7 +174,7 @@ TEST(EditorRules, ExchangeRateNameAndCode) {
       f->doc().sdForm().FieldByName("FORM_COD").setText(c.cod);
       f->btnOk->click();
     });
-    FichaForm().exbInc("Cli_Id; Form_Tipo", QVariantList{c.cli, 0}, "Form_Id");
+    fx.ficha().exbInc("Cli_Id; Form_Tipo", QVariantList{c.cli, 0}, "Form_Id");
     EXPECT_EQ(fx.count("select count(*) from Form where Form_Nome = ?", {nome}), c.aceito ? 1 : 0) << c.cod;
     if (!c.aceito)
       EXPECT_TRUE(!fx.m_prompter.shown().isEmpty() &&
@@ -231,7 +231,7 @@ TEST(EditorRules, InfeasibleSolutionOnAHiddenEditorIsMarkedWithoutAMessage) {
   EditorFixture fx;
   fx.scalar("update RelFormNutr set RelFormNutr_Restr = 'T', RelFormNutr_Min = 90 where Form_Id = 1 and "
             "Nutr_Id = 1");
-  const auto form = FichaForm().Create();
+  const auto form = fx.ficha().Create();
   auto* f = static_cast<TfchForm*>(form.get());
   f->PrepararDataSet(TDBFormAction::faEdt, "Form_Id", kForm1);
   f->mestre()->Open();
@@ -267,7 +267,7 @@ TEST(EditorRules, NewFertilisationPlanHasNoMaximumsAndNoResultsYet) {
     linhasAnl = f->grdAnl->model() ? f->grdAnl->model()->rowCount() : -1;
     f->btnOk->click();
   });
-  FichaForm().exbInc("Cli_Id; Form_Tipo", QVariantList{1, 1}, "Form_Id");
+  fx.ficha().exbInc("Cli_Id; Form_Tipo", QVariantList{1, 1}, "Form_Id");
   const int id = fx.count("select Form_Id from Form where Form_Nome = 'Plano novo'");
   ASSERT_GT(id, 0);
   EXPECT_EQ(fx.count("select Form_Tipo from Form where Form_Id = ?", {id}), 1);
@@ -302,14 +302,14 @@ TEST(EditorRules, NewSolutionAsksItsTypeUnlessTheCallerGaveIt) {
   EditorFixture fx;
   // Cancelling the type dialog creates nothing.
   quandoModalDe<TdlgSelTipForm>([](TdlgSelTipForm* d) { d->reject(); });
-  EXPECT_EQ(FichaForm().exbInc("Cli_Id", 1, "Form_Id").DBAction, TDBFormAction::faCon);
+  EXPECT_EQ(fx.ficha().exbInc("Cli_Id", 1, "Form_Id").DBAction, TDBFormAction::faCon);
   // Choosing "Adubação" opens the editor on a plan.
   int tipo = -1;
   quandoModalDe<TdlgSelTipForm>([&](TdlgSelTipForm* d) {
     d->done(TdlgSelTipForm::kResAdubacao);
     noEditor([&](TfchForm* f) { tipo = f->doc().tipo(); });
   });
-  FichaForm().exbInc("Cli_Id", 1, "Form_Id");
+  fx.ficha().exbInc("Cli_Id", 1, "Form_Id");
   EXPECT_EQ(tipo, 1);
 }
 

@@ -55,7 +55,7 @@ TEST_P(Road, NewBlendTypedOptimisedAndStored) {
     custoMostrado = f->lblSolCusto->text();
     f->btnOk->click();
   });
-  const TCadRet r = FichaForm().exbInc("Cli_Id; Form_Tipo", QVariantList{1, 0}, "Form_Id");
+  const TCadRet r = fx.ficha().exbInc("Cli_Id; Form_Tipo", QVariantList{1, 0}, "Form_Id");
   ASSERT_EQ(r.DBAction, TDBFormAction::faInc);
   const int id = fx.count("select Form_Id from Form where Form_Nome = 'Editor 10-10-10'");
   ASSERT_GT(id, 0);

@@ -36,7 +36,8 @@ TEST(EditorScreens, EveryPageAtLaptopAndMinimumSize) {
     QApplication::processEvents();
     l->grab().save(dir + "/lista.png");
   });
-  TlstForm::exb(fx.db(), &FichaForm());
+  const TfchFormClass ficha = fx.ficha();
+  TlstForm::exb(&ficha);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "../../framework/recordform/ModalDriver.h"
+#include "ContextoTeste.h"
 #include "DbFixture.h"
 #include "TfchFormTeste.h"
 
@@ -25,14 +26,8 @@ class ListaSolucoes : public ::testing::Test {
 protected:
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    InicializarDicionario(m_dic);
-    SetDicAplicacao(&m_dic);
-    SetPrompterFichas(&m_prompter);
-    TfchFormTeste::conexao = m_db.db();
   }
   void TearDown() override {
-    SetPrompterFichas(nullptr);
-    SetDicAplicacao(nullptr);
     EXPECT_EQ(m_prompter.pendingAnswers(), 0);
   }
   int solucoes() const {
@@ -54,9 +49,9 @@ protected:
   }
 
   test::FreshDatabase m_db{true};
-  TNDBDic m_dic;
-  ScriptedPrompter m_prompter;
-  TfchFormTesteClass m_cls;
+  test::ContextoTeste m_contexto{m_db.db()};
+  ScriptedPrompter& m_prompter = m_contexto.prompter;
+  TfchFormTesteClass m_cls{m_contexto.ctx};
 };
 
 } // namespace
@@ -77,7 +72,7 @@ TEST_F(ListaSolucoes, CopyDialogShowsTheOriginAndRefusesItsOwnNameForItsOwnClien
     aberto = d->isVisible();
     d->btnCcl->click();
   });
-  EXPECT_EQ(TdlgCopiarForm::Exb(m_db.db(), 1), 0);
+  EXPECT_EQ(TdlgCopiarForm::Exb(m_contexto.ctx, 1), 0);
   EXPECT_EQ(origCli, "Cooperativa Vale do Rio Claro");
   EXPECT_EQ(origNome, "04-14-08");
   EXPECT_EQ(nome, "04-14-08");
@@ -94,14 +89,14 @@ TEST_F(ListaSolucoes, CopyDialogCopiesToAnotherClientAndCancelWritesNothing) {
     escolherCliente(d, "fazenda");
     d->btnCcl->click();
   });
-  EXPECT_EQ(TdlgCopiarForm::Exb(m_db.db(), 1), 0);
+  EXPECT_EQ(TdlgCopiarForm::Exb(m_contexto.ctx, 1), 0);
   EXPECT_EQ(solucoes(), antes);
 
   test::quandoModalDe<TdlgCopiarForm>([&](TdlgCopiarForm* d) {
     escolherCliente(d, "fazenda");
     d->btnOk->click();
   });
-  const int novo = TdlgCopiarForm::Exb(m_db.db(), 1);
+  const int novo = TdlgCopiarForm::Exb(m_contexto.ctx, 1);
   ASSERT_GT(novo, 0);
   EXPECT_EQ(erros(), "");
   QSqlQuery q(m_db.db());
@@ -118,14 +113,14 @@ TEST_F(ListaSolucoes, ADatabaseErrorOfTheCopyEndsTheDialogAndPassesToTheCaller) 
     d->copier().destino().FieldByName("CLI_ID").setValue(999);
     d->btnOk->click();
   });
-  EXPECT_THROW(TdlgCopiarForm::Exb(m_db.db(), 1), EDatabaseError);
+  EXPECT_THROW(TdlgCopiarForm::Exb(m_contexto.ctx, 1), EDatabaseError);
   EXPECT_EQ(erros(), "");
   EXPECT_EQ(solucoes(), antes);
 }
 
 TEST_F(ListaSolucoes, ListShowsTheDictionarysCaptionsAndCodeTexts) {
-  TlstForm lst;
-  lst.Preparar(m_db.db(), &m_cls);
+  TlstForm lst(m_contexto.ctx);
+  lst.Preparar(&m_cls);
   EXPECT_EQ(lst.windowTitle(), "Cadastro de Soluções");
   EXPECT_EQ(lst.FKeyFieldNames, "Form_Id");
   QStringList titulos;
@@ -152,8 +147,8 @@ TEST_F(ListaSolucoes, ListShowsTheDictionarysCaptionsAndCodeTexts) {
 }
 
 TEST_F(ListaSolucoes, ClonarFollowsEditarAfterEveryMove) {
-  TlstForm lst;
-  lst.Preparar(m_db.db(), &m_cls);
+  TlstForm lst(m_contexto.ctx);
+  lst.Preparar(&m_cls);
   EXPECT_EQ(lst.btnClonar->text(), "Clonar");
   auto iguais = [&] { return lst.btnClonar->isEnabled() == lst.btnEdt->isEnabled(); };
   EXPECT_TRUE(lst.btnClonar->isEnabled());
@@ -176,8 +171,8 @@ TEST_F(ListaSolucoes, ClonarFollowsEditarAfterEveryMove) {
 }
 
 TEST_F(ListaSolucoes, ClonarMovesToTheCopyAndCancelLeavesTheListAsItWas) {
-  TlstForm lst;
-  lst.Preparar(m_db.db(), &m_cls);
+  TlstForm lst(m_contexto.ctx);
+  lst.Preparar(&m_cls);
   const int linhas = lst.cdsMestre->RecordCount();
   ASSERT_TRUE(lst.cdsMestre->Locate("FORM_ID", {2}));
   const int linha = lst.cdsMestre->RecNo();
@@ -208,8 +203,8 @@ TEST_F(ListaSolucoes, FilterMatchesTheShownTextsOfCodedColumns) {
   QSqlQuery q(m_db.db());
   ASSERT_TRUE(q.exec("update Form set Form_OtimizStatus = 3 where Form_Id = 4"));
   ASSERT_TRUE(q.exec("update Form set Form_Tipo = 1 where Form_Id = 2"));
-  TlstForm lst;
-  lst.Preparar(m_db.db(), &m_cls);
+  TlstForm lst(m_contexto.ctx);
+  lst.Preparar(&m_cls);
   const struct {
     const char* typed;
     QList<int> ids;

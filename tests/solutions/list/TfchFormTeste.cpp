@@ -4,11 +4,9 @@
 
 using namespace qv;
 
-QSqlDatabase TfchFormTeste::conexao;
-
-TfchFormTeste::TfchFormTeste() {
+TfchFormTeste::TfchFormTeste(const TNContexto& ctx) : TNdlgFicha(ctx) {
   setWindowTitle("Solução");
-  sdForm = new TNSimpleDataSet(conexao, this);
+  sdForm = new TNSimpleDataSet(ctx.conexao(), this);
   sdForm->setCommandText("select Form_Id, Form_Nome from Form where Form_Id = :Form_Id");
   sdForm->DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
   BindMestre(*sdForm);

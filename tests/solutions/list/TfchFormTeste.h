@@ -9,14 +9,13 @@
 class TfchFormTeste : public qv::TNdlgFicha {
   Q_OBJECT
 public:
-  static QSqlDatabase conexao;
-
-  TfchFormTeste();
+  explicit TfchFormTeste(const qv::TNContexto& ctx);
   qv::TNSimpleDataSet* sdForm;
   qv::TNDBEdit* edtNome;
 };
 
 class TfchFormTesteClass : public qv::TNFichaClass<TfchFormTeste> {
 public:
+  using TNFichaClass::TNFichaClass;
   QString DefaultKeyFields() const override { return QStringLiteral("Form_Id"); }
 };

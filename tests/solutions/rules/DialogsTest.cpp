@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(NutrDialog, GridShowsHeadingsApart) {
-  TfchRelFormNutr d(db(), 4);
+  TfchRelFormNutr d(ctx(), 4);
   QAbstractItemModel* m = d.grid->model();
   EXPECT_EQ(d.windowTitle(), "Nutrientes da Formulação");
   EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Nutriente");
@@ -95,7 +95,7 @@ TEST_F(NutrDialog, OkSavesTheClickedTicks) {
     EXPECT_EQ(d->grid->model()->index(s.linhaNutr(9), 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     d->btnOk->click();
   });
-  EXPECT_TRUE(TfchRelFormNutr::Exb(db(), 4));
+  EXPECT_TRUE(TfchRelFormNutr::Exb(ctx(), 4));
   EXPECT_EQ(contar("select count(*) from RelFormNutr where Form_Id = 4 and Nutr_Id = 9"), 1);
   EXPECT_EQ(contar("select count(*) from RelFormNutr where Form_Id = 4 and Nutr_Id = 5"), 0);
   EXPECT_EQ(contar("select count(*) from RelFormNutr where Form_Id = 4"), 10);
@@ -113,19 +113,13 @@ TEST_F(NutrDialog, CancelWritesNothing) {
     EXPECT_TRUE(d->selecao().selecionado(r));
     d->btnCcl->click();
   });
-  EXPECT_FALSE(TfchRelFormNutr::Exb(db(), 4));
+  EXPECT_FALSE(TfchRelFormNutr::Exb(ctx(), 4));
   EXPECT_EQ(linhasRFN(4), antes);
   EXPECT_TRUE(m_prompter.shown().isEmpty());
 }
 
 TEST_F(NutrDialog, RefusedSaveIsShownThroughTheDictionaryAndKeepsTheWindow) {
-  TNDBDic dic;
-  InicializarDicionario(dic);
-  SetDicAplicacao(&dic);
-  const struct Restaurar {
-    ~Restaurar() { SetDicAplicacao(nullptr); }
-  } restaurar;
-  const TNDBDicFK* fk = dic.FindFK(QStringLiteral("FK_RELFORMNUTR_FORM"));
+  const TNDBDicFK* fk = m_contexto.dic.FindFK(QStringLiteral("FK_RELFORMNUTR_FORM"));
   ASSERT_NE(fk, nullptr);
   quandoModalDe<TfchRelFormNutr>([this, fk](TfchRelFormNutr* d) {
     clicarMarca(d->grid, d->selecao().linhaNutr(9));
@@ -138,7 +132,7 @@ TEST_F(NutrDialog, RefusedSaveIsShownThroughTheDictionaryAndKeepsTheWindow) {
     EXPECT_TRUE(d->selecao().pendente());
     d->btnCcl->click();
   });
-  EXPECT_FALSE(TfchRelFormNutr::Exb(db(), 4));
+  EXPECT_FALSE(TfchRelFormNutr::Exb(ctx(), 4));
 }
 
 TEST_F(NutrDialog, ClosingWhileShownIsSafe) {
@@ -146,9 +140,9 @@ TEST_F(NutrDialog, ClosingWhileShownIsSafe) {
   for (int i = 0; i < 2; ++i) {
     std::unique_ptr<QDialog> d;
     if (i == 0)
-      d = std::make_unique<TfchRelFormNutr>(db(), 4);
+      d = std::make_unique<TfchRelFormNutr>(ctx(), 4);
     else
-      d = std::make_unique<TfchRelFormProd>(db(), 4, 1);
+      d = std::make_unique<TfchRelFormProd>(ctx(), 4, 1);
     d->show();
     QApplication::processEvents();
     d.reset();
@@ -166,7 +160,7 @@ TEST_F(ProdDialog, OkSavesAndCancelDoesNot) {
       clicarMarca(d->grid, d->selecao().linhaProd(7));
       (ok ? d->btnOk : d->btnCcl)->click();
     });
-    EXPECT_EQ(TfchRelFormProd::exb(db(), 4, 1), ok);
+    EXPECT_EQ(TfchRelFormProd::exb(ctx(), 4, 1), ok);
     EXPECT_EQ(contar("select count(*) from RelFormProd where Form_Id = 4 and Prod_Id = 3"), ok ? 1 : 0);
     EXPECT_EQ(contar("select count(*) from RelFormProd where Form_Id = 4 and Prod_Id = 7"), ok ? 0 : 1);
   }
@@ -195,7 +189,7 @@ TEST_F(ProdDialog, SaveQuestionBeforeTheClientLibrary) {
       EXPECT_EQ(d->selecao().selecionado(d->selecao().linhaProd(3)), c.gravado);
       d->btnCcl->click();
     });
-    EXPECT_EQ(TfchRelFormProd::exb(db(), 4, 1), c.resultado);
+    EXPECT_EQ(TfchRelFormProd::exb(ctx(), 4, 1), c.resultado);
     EXPECT_EQ(contar("select count(*) from RelFormProd where Form_Id = 4 and Prod_Id = 3"),
               c.gravado ? 1 : 0);
     ASSERT_FALSE(m_prompter.shown().isEmpty());

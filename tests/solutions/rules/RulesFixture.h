@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContextoTeste.h"
 #include "DbFixture.h"
 #include "data/ScriptedPrompter.h"
 #include "frame/SqlTrace.h"
@@ -10,11 +11,10 @@
 
 namespace qv::test {
 
-// A fresh demo database and a scripted prompter for the record forms.
+// A fresh demo database and the context of the record forms, with a scripted prompter.
 class RulesTest : public ::testing::Test {
 protected:
-  void SetUp() override { SetPrompterFichas(&m_prompter); }
-  void TearDown() override { SetPrompterFichas(nullptr); }
+  const TNContexto& ctx() const { return m_contexto.ctx; }
 
   QSqlDatabase db() const { return m_db.db(); }
   void exec(const QString& sql, const QVariantList& values = {}) {
@@ -64,7 +64,8 @@ protected:
   }
 
   FreshDatabase m_db{true};
-  ScriptedPrompter m_prompter;
+  ContextoTeste m_contexto{m_db.db()};
+  ScriptedPrompter& m_prompter = m_contexto.prompter;
 };
 
 } // namespace qv::test

@@ -1,0 +1,55 @@
+#include "app/Aplicacao.h"
+
+#include "app/TfrmMenu.h"
+#include "engine/SolverBackend.h"
+
+#include <QLocale>
+
+namespace qv {
+
+namespace {
+
+// The program speaks Brazilian Portuguese: without a real system locale (C, POSIX) it
+// formats and reads numbers and dates as pt_BR rather than in English.
+void escolherLocale() {
+  const QLocale sistema = QLocale::system();
+  if (sistema.language() == QLocale::C || sistema.name() == QLatin1String("C"))
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+} // namespace
+
+QString Aplicacao::nomePrograma(const SolverBackend& otimizador) {
+  return QStringLiteral("Quorvane %1 (%2)")
+      .arg(QLatin1String(TfrmMenu::kVersao), QString::fromStdString(otimizador.name()));
+}
+
+Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, SolverBackend& otimizador)
+    : m_env(AppEnvironment::init(appDir, argumentos)),
+      m_dtm(std::make_unique<Tdtm>(m_env.folders, m_env.settings, m_prompter, m_env.debug)),
+      m_ctx(std::make_unique<TNContexto>([this] { return m_dtm->sqlCon(); }, m_dtm->Dic(), m_prompter)),
+      m_solucoes{otimizador, m_env.folders.dirTemp, [this] { return m_env.settings.CotDolar; }} {
+  escolherLocale();
+  m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
+  m_ctx->registrar(m_solucoes);
+  m_frmMenu = std::make_unique<TfrmMenu>(*m_dtm, m_env.settings, *m_ctx,
+                                         QString::fromStdString(otimizador.name()));
+  m_prompter.setParent(m_frmMenu.get());
+  m_dtm->afterConnect = [this] {
+    if (m_frmMenu)
+      m_frmMenu->AjusteCaption();
+  };
+}
+
+Aplicacao::~Aplicacao() {
+  // The window goes before the data module, which saves the trace of a "-debug" run.
+  m_dtm->afterConnect = nullptr;
+  m_frmMenu.reset();
+  m_prompter.setParent(nullptr);
+}
+
+void Aplicacao::fecharBanco() {
+  m_dtm->close();
+}
+
+} // namespace qv

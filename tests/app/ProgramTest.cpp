@@ -1,0 +1,166 @@
+// The program as users run it: built by the program's own start-up, with the real message
+// boxes answered as a user answers them.
+#include "ProgramFixture.h"
+
+#include "data/NDBDic.h"
+#include "framework/TdlgDBErro.h"
+#include "solutions/ui/TfchForm.h"
+#include "solutions/ui/TlstForm.h"
+
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class ProgramaComo : public ::testing::TestWithParam<const char*> {};
+
+// The row of the list holding a solution.
+bool irPara(TlstForm* l, int formId) {
+  return l->cdsMestre->Locate(QStringLiteral("FORM_ID"), {formId});
+}
+
+// Screenshots on request (QV_SCREENSHOT_DIR), for a person to look at.
+void fotografar(QWidget* w, const QString& nome) {
+  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+  if (dir.isEmpty())
+    return;
+  QApplication::processEvents();
+  w->grab().save(dir + QLatin1Char('/') + nome + QStringLiteral(".png"));
+}
+
+TEST_P(ProgramaComo, SolutionListShowsTheDictionaryCaptionsAndCodeTexts) {
+  Programa p(GetParam());
+  QStringList titulos;
+  QString tipo, status;
+  aoMostrar<TlstForm>([&](TlstForm* l) {
+    fotografar(l, QStringLiteral("lista-solucoes-%1").arg(QLatin1String(GetParam())));
+    const QAbstractItemModel* m = l->grdMestre->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (!l->grdMestre->isColumnHidden(c))
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_TRUE(irPara(l, 6)); // the demo's fertilisation plan, never optimised
+    const int linha = l->grdMestre->currentIndex().row();
+    tipo = m->index(linha, l->model->columnOfField(QStringLiteral("FORM_TIPO"))).data().toString();
+    status = m->index(linha, l->model->columnOfField(QStringLiteral("FORM_OTIMIZSTATUS"))).data().toString();
+    l->reject();
+  });
+  p.comando("actForm");
+  // The key is not shown and every title is the dictionary's caption, not a column name.
+  for (const QString& t : titulos)
+    EXPECT_FALSE(t.contains(QLatin1Char('_')) || t.toUpper() == t) << t.toStdString();
+  EXPECT_TRUE(titulos.contains(QStringLiteral("Cliente / Grupo de Soluções"))) << titulos.join(" | ").toStdString();
+  EXPECT_TRUE(titulos.contains(QStringLiteral("Solução")));
+  EXPECT_EQ(tipo, "Adubação");
+  EXPECT_FALSE(status.isEmpty());
+  EXPECT_NE(status, "0");
+}
+
+TEST_P(ProgramaComo, DeletingASolutionAsksFirstAndDeletesOnConfirmation) {
+  Programa p(GetParam());
+  const int antes = p.valor("select count(*) from Form").toInt();
+  Mensagem pergunta;
+  aoMostrar<TlstForm>([&](TlstForm* l) {
+    ASSERT_TRUE(irPara(l, 3));
+    responder(pergunta, QMessageBox::Ok);
+    l->btnExc->click();
+    l->reject();
+  });
+  p.comando("actForm");
+  EXPECT_EQ(pergunta.texto, "Deseja excluir este registro?");
+  EXPECT_EQ(pergunta.botoes, QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(p.valor("select count(*) from Form").toInt(), antes - 1);
+  EXPECT_EQ(p.valor("select count(*) from Form where Form_Id = 3").toInt(), 0);
+}
+
+// A rule row that still points at its solution refuses the deletion: the database's
+// own constraint, told in the dictionary's words through the database error dialog.
+TEST_P(ProgramaComo, ARefusedDeletionShowsTheDatabaseErrorDialogWithTheDictionaryMessage) {
+  Programa p(GetParam(), [](QSqlDatabase db) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("alter table RelFormNutr drop constraint FK_RELFORMNUTR_FORM"));
+    ASSERT_TRUE(q.exec("alter table RelFormNutr add constraint FK_RELFORMNUTR_FORM foreign key (Form_Id) "
+                       "references Form (Form_Id)"));
+  });
+  QString titulo, mensagem;
+  Mensagem pergunta;
+  aoMostrar<TlstForm>([&](TlstForm* l) {
+    ASSERT_TRUE(irPara(l, 3));
+    responder(pergunta, QMessageBox::Ok);
+    aoMostrar<TdlgDBErro>([&](TdlgDBErro* d) {
+      titulo = d->windowTitle();
+      mensagem = d->memoDicMsg->toPlainText();
+      d->accept();
+    });
+    l->btnExc->click();
+    l->reject();
+  });
+  p.comando("actForm");
+  const TNDBDicFK* fk = p.app().dtm().Dic().FindFK(QStringLiteral("FK_RELFORMNUTR_FORM"));
+  ASSERT_NE(fk, nullptr);
+  EXPECT_EQ(titulo, "Erro de Exclusão");
+  EXPECT_EQ(mensagem, fk->GetMsg(UpdateKind::Delete));
+  EXPECT_EQ(p.valor("select count(*) from Form where Form_Id = 3").toInt(), 1);
+}
+
+TEST_P(ProgramaComo, EscOnAnEditedSolutionAsksAndNoClosesWithoutSaving) {
+  Programa p(GetParam());
+  const QString nome = p.valor("select Form_Nome from Form where Form_Id = 3").toString();
+  const QString dhua = p.valor("select Form_DHUA from Form where Form_Id = 3").toString();
+  Mensagem pergunta;
+  bool fechou = false;
+  aoMostrar<TlstForm>([&](TlstForm* l) {
+    ASSERT_TRUE(irPara(l, 3));
+    aoMostrar<TfchForm>([&](TfchForm* f) {
+      f->edtNome->setFocus();
+      f->edtNome->selectAll();
+      QTest::keyClicks(f->edtNome, "Outro nome");
+      responder(pergunta, QMessageBox::No);
+      QTest::keyClick(f, Qt::Key_Escape);
+      fechou = !f->isVisible();
+      if (!fechou)
+        f->done(QDialog::Rejected);
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actForm");
+  EXPECT_EQ(pergunta.texto, "Deseja salvar as alterações antes de sair?");
+  EXPECT_TRUE(fechou);
+  EXPECT_EQ(p.valor("select Form_Nome from Form where Form_Id = 3").toString(), nome);
+  EXPECT_EQ(p.valor("select Form_DHUA from Form where Form_Id = 3").toString(), dhua);
+}
+
+TEST_P(ProgramaComo, ADuplicateSolutionNameIsToldAndTheEditorStays) {
+  Programa p(GetParam());
+  const QString outro = p.valor("select Form_Nome from Form where Form_Id = 1").toString();
+  Mensagem aviso;
+  bool ficou = false;
+  aoMostrar<TlstForm>([&](TlstForm* l) {
+    ASSERT_TRUE(irPara(l, 3));
+    aoMostrar<TfchForm>([&](TfchForm* f) {
+      f->edtNome->setFocus();
+      f->edtNome->selectAll();
+      QTest::keyClicks(f->edtNome, outro);
+      responder(aviso, QMessageBox::Ok);
+      f->btnOk->click();
+      ficou = f->isVisible();
+      f->btnCcl->click();
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actForm");
+  EXPECT_EQ(aviso.texto, QStringLiteral("Formulação com o nome '%1' já cadastrada.").arg(outro));
+  EXPECT_TRUE(ficou);
+  EXPECT_EQ(p.valor("select count(*) from Form where Form_Nome = '" + outro + "'").toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programas, ProgramaComo, ::testing::Values("mosek", "glpk"));
+
+} // namespace
