@@ -120,7 +120,7 @@ void Tdtm::VerificarVersaoBD() {
                      "\rVersão encontrada: [%2] \rA conversão do banco de dados é requerida para "
                      "o funcionamento perfeito do programa. \rDeseja converter agora?")
           .arg(QLatin1String(kVersaoEsperada), versao);
-  if (m_prompter.askYesNo(text))
+  if (m_prompter.warnYesNo(text))
     ConverterBD();
 }
 

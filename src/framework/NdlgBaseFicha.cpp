@@ -95,16 +95,15 @@ void TNdlgBaseFicha::cdsAfterDelete(TNDataSet& ds) {
 }
 
 void TNdlgBaseFicha::cdsBeforeDelete(TNDataSet&) {
-  if (ConfirmDelete && !prompter().askYesNo(QStringLiteral("Deseja excluir este registro?")))
+  if (ConfirmDelete && !prompter().askOkCancel(QStringLiteral("Deseja excluir este registro?")))
     throw EAbort();
 }
 
 TNReconcileAction TNdlgBaseFicha::sdReconcileError(TNDataSet&, const TNDelta& delta, const EDatabaseError& e,
                                                    UpdateKind kind) {
-  if (isVisible())
-    TdlgDBErro::exb(delta, e.message(), Dic, kind, &prompter(), this);
-  else
-    prompter().error(Dic ? Dic->GetErrMsg(e.message(), kind) : e.message());
+  // Shown or hidden (a list's deletion runs on a hidden form), the refusal is told through
+  // the database error dialog with its details.
+  TdlgDBErro::exb(delta, e.message(), Dic, kind, &prompter(), isVisible() ? this : parentWidget());
   // A refused deletion brings the row back; a refused insert or change keeps the input.
   return kind == UpdateKind::Delete ? TNReconcileAction::Cancel : TNReconcileAction::Skip;
 }

@@ -417,7 +417,7 @@ void SolutionDocument::Atualizar_Prod() {
 
 bool SolutionDocument::AtualizarBiblioteca() {
   if (m_visible &&
-      !m_prompter.askYesNo(QStringLiteral("Este comando atualiza os preços, restrições de mínimo e máximo e "
+      !m_prompter.warnYesNo(QStringLiteral("Este comando atualiza os preços, restrições de mínimo e máximo e "
                                           "composição nutricional de todos os ingredientes da formulação.\n"
                                           "Deseja continuar?")))
     return false;
@@ -432,7 +432,7 @@ bool SolutionDocument::AtualizarBiblioteca() {
 }
 
 bool SolutionDocument::ImportarBiblioteca() {
-  if (m_visible && !m_prompter.askYesNo(
+  if (m_visible && !m_prompter.warnYesNo(
                        QStringLiteral("Este comando copia novos ingredientes do cliente para a formulação; e "
                                       "atualiza os preços, restrições e composição nutricional.\n"
                                       "Deseja continuar?")))

@@ -135,7 +135,7 @@ bool SolutionDocument::VerificarCotacao() {
     return false;
   if (preco::cotacoesIguais(cur(*m_sdForm, "FORM_COTDOLAR").toDouble(), m_cotConfig))
     return false;
-  if (m_visible && !m_prompter.askYesNo(
+  if (m_visible && !m_prompter.warnYesNo(
                        QStringLiteral("A cotação do dólar da solução está desatualizada. Deseja atualizar?")))
     return false;
   emTransacao([this] {
