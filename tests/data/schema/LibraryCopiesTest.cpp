@@ -128,11 +128,22 @@ TEST_F(LibraryCopies, CliProdFormProdOverwritesCostCurrencyBoundsAndComposition)
 
   call(db(), "CP_CLIPROD_FORMPROD", {2, nullInt(), 1});
 
-  // results stay; the rule follows the new bounds
-  EXPECT_EQ(solutionRule(db(), 1, 2), (Rows{{"700.0000", "0", "F", "0.000000", "100.000000", "<null>",
+  // results stay, and so does the user's rule flag: only the terms come from the library
+  EXPECT_EQ(solutionRule(db(), 1, 2), (Rows{{"700.0000", "0", "T", "0.000000", "100.000000", "<null>",
                                              "<null>", "<null>", "269.230769"}}));
   EXPECT_EQ(solutionComposition(db(), 1, 2), (Rows{{"2", "50.000000"}}));
   EXPECT_EQ(solutionRule(db(), 1, 1)[0][0], "2600.5000"); // other raw material untouched
+}
+
+TEST_F(LibraryCopies, CliProdFormProdKeepsTheUsersRuleFlags) {
+  // An unbounded rule stays unbounded when the library has bounds, and a bounded one
+  // stays bounded when the library has none.
+  execOk(db(), "update RelFormProd set RelFormProd_Restr = 'F' where Form_Id = 1 and Prod_Id = 2");
+  call(db(), "CP_CLIPROD_FORMPROD", {2, nullInt(), 1});
+  EXPECT_EQ(solutionRule(db(), 1, 2)[0][2], "F");
+  execOk(db(), "update RelFormProd set RelFormProd_Restr = 'T' where Form_Id = 1 and Prod_Id = 1");
+  call(db(), "CP_CLIPROD_FORMPROD", {1, nullInt(), 1});
+  EXPECT_EQ(solutionRule(db(), 1, 1)[0][2], "T");
 }
 
 TEST_F(LibraryCopies, CliProdFormProdKeepsTheKilogramBoundsOfAFertilisationPlan) {
