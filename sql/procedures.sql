@@ -142,7 +142,8 @@ END^
    composition) from the client's library (Cli_Id NULL: the solution's client).
    Bounds are percentages of use, so they are copied into "Fórmula" solutions
    only; an "Adubação" solution keeps its bounds in kilograms. Nothing changes
-   when the raw material is not in the solution or not in the library. */
+   when the raw material is not in the solution or not in the library. The
+   solution's rule flags are the user's and stay as they are. */
 CREATE PROCEDURE CP_CLIPROD_FORMPROD (Prod_Id INTEGER, Cli_Id INTEGER, Form_Id INTEGER)
 AS
 DECLARE VARIABLE vCli INTEGER;
@@ -174,8 +175,7 @@ BEGIN
        SET RFP.RelFormProd_Custo = :vCusto,
            RFP.RelFormProd_Moeda = :vMoeda,
            RFP.RelFormProd_Min = :vMin,
-           RFP.RelFormProd_Max = :vMax,
-           RFP.RelFormProd_Restr = IIF(COALESCE(:vMin, 0) <= 0 AND COALESCE(:vMax, 100) >= 100, 'F', 'T')
+           RFP.RelFormProd_Max = :vMax
      WHERE RFP.Form_Id = :Form_Id AND RFP.Prod_Id = :Prod_Id;
   ELSE
     UPDATE RelFormProd RFP
