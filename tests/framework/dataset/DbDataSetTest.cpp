@@ -250,3 +250,64 @@ TEST_F(DbDataSet, WritesJoinAnOpenTransaction) {
   } // not committed: rolled back with the outer transaction
   EXPECT_EQ(scalar("select GrpProd_Nome from GrpProd where GrpProd_Id = 1").toString(), "Nitrogenados");
 }
+
+namespace {
+
+// Two programs on one database: what one of them committed is never overwritten unseen.
+class DuasConexoes : public DbDataSet {
+protected:
+  void SetUp() override {
+    DbDataSet::SetUp();
+    m_outra = test::openConnection(m_db.path(), QStringLiteral("outra"));
+  }
+  void TearDown() override {
+    m_outra.close();
+    m_outra = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+  }
+  QSqlDatabase m_outra;
+};
+
+TEST_F(DuasConexoes, AChangeToARowAnotherProgramChangedMeanwhileIsRefusedNotLost) {
+  TNSimpleDataSet nossa(m_db.db());
+  openGroups(nossa);
+  ASSERT_TRUE(nossa.Locate("GRPPROD_ID", {1}));
+  {
+    QSqlQuery q(m_outra);
+    ASSERT_TRUE(q.exec("update GrpProd set GrpProd_Nome = 'Nitrogenados da outra' where GrpProd_Id = 1"));
+  }
+  int recusas = 0;
+  nossa.events.OnReconcileError = [&](TNDataSet&, const TNDelta&, const EDatabaseError&, UpdateKind) {
+    ++recusas;
+    return TNReconcileAction::Skip;
+  };
+  nossa.Edit();
+  nossa.FieldByName("GRPPROD_NOME").setValue("Nitrogenados nossos");
+  nossa.Post();
+  EXPECT_EQ(nossa.ApplyUpdates(-1), 1);
+  EXPECT_EQ(recusas, 1);
+  EXPECT_EQ(scalar("select GrpProd_Nome from GrpProd where GrpProd_Id = 1").toString(), "Nitrogenados da outra");
+}
+
+TEST_F(DuasConexoes, AWriteInsideATransactionThatMissedAnotherProgramsCommitIsAConflict) {
+  // Transactions are snapshots with wait: the other program's commit after ours began is a
+  // conflict for our write, where read-committed would overwrite it.
+  Transaction nossa(m_db.db());
+  {
+    QSqlQuery leitura(m_db.db());
+    ASSERT_TRUE(leitura.exec("select GrpProd_Nome from GrpProd where GrpProd_Id = 2"));
+  }
+  {
+    QSqlQuery q(m_outra);
+    ASSERT_TRUE(q.exec("update GrpProd set GrpProd_Nome = 'Fosfatados da outra' where GrpProd_Id = 2"));
+  }
+  QSqlQuery escrita(m_db.db());
+  EXPECT_FALSE(escrita.exec("update GrpProd set GrpProd_Nome = 'Fosfatados nossos' where GrpProd_Id = 2"));
+  EXPECT_TRUE(escrita.lastError().text().contains("conflict", Qt::CaseInsensitive))
+      << escrita.lastError().text().toStdString();
+  QSqlQuery q(m_outra);
+  ASSERT_TRUE(q.exec("select GrpProd_Nome from GrpProd where GrpProd_Id = 2") && q.next());
+  EXPECT_EQ(q.value(0).toString(), "Fosfatados da outra");
+}
+
+} // namespace
