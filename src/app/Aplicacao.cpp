@@ -7,17 +7,9 @@
 
 namespace qv {
 
-namespace {
-
-// The program speaks Brazilian Portuguese: without a real system locale (C, POSIX) it
-// formats and reads numbers and dates as pt_BR rather than in English.
-void escolherLocale() {
-  const QLocale sistema = QLocale::system();
-  if (sistema.language() == QLocale::C || sistema.name() == QLatin1String("C"))
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+QLocale Aplicacao::localePrograma(const QLocale& sistema) {
+  return sistema;
 }
-
-} // namespace
 
 QString Aplicacao::nomePrograma(const SolverBackend& otimizador) {
   return QStringLiteral("Quorvane %1 (%2)")
@@ -29,7 +21,6 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
       m_dtm(std::make_unique<Tdtm>(m_env.folders, m_env.settings, m_prompter, m_env.debug)),
       m_ctx(std::make_unique<TNContexto>([this] { return m_dtm->sqlCon(); }, m_dtm->Dic(), m_prompter)),
       m_solucoes{otimizador, m_env.folders.dirTemp, [this] { return m_env.settings.CotDolar; }} {
-  escolherLocale();
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
   m_ctx->registrar(m_solucoes);
   m_frmMenu = std::make_unique<TfrmMenu>(*m_dtm, m_env.settings, *m_ctx,

@@ -6,6 +6,7 @@
 #include "framework/TNContexto.h"
 #include "solutions/ui/AmbienteSolucoes.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <memory>
 
@@ -27,6 +28,8 @@ public:
 
   // The text naming the program and its optimiser, as the error reports show it.
   static QString nomePrograma(const SolverBackend& otimizador);
+  // The locale the program formats and reads with, given the system's.
+  static QLocale localePrograma(const QLocale& sistema);
 
   AppEnvironment& env() { return m_env; }
   Tdtm& dtm() { return *m_dtm; }

@@ -161,6 +161,18 @@ TEST_P(ProgramaComo, ADuplicateSolutionNameIsToldAndTheEditorStays) {
   EXPECT_EQ(p.valor("select count(*) from Form where Form_Nome = '" + outro + "'").toInt(), 1);
 }
 
+TEST_P(ProgramaComo, TheSolverCommandNamesTheProgramsOptimiser) {
+  Programa p(GetParam());
+  p.menu().FormShow();
+  EXPECT_EQ(p.menu().action("actTestes")->text(), GetParam() == std::string("glpk") ? "GUSEK" : "MOSEK");
+}
+
+TEST(Programa, WithoutARealSystemLocaleTheProgramSpeaksBrazilianPortuguese) {
+  EXPECT_EQ(Aplicacao::localePrograma(QLocale::c()).name(), "pt_BR");
+  EXPECT_EQ(Aplicacao::localePrograma(QLocale(QLocale::English, QLocale::UnitedStates)).name(), "en_US");
+  EXPECT_EQ(Aplicacao::localePrograma(QLocale(QLocale::Portuguese, QLocale::Portugal)).name(), "pt_PT");
+}
+
 INSTANTIATE_TEST_SUITE_P(Programas, ProgramaComo, ::testing::Values("mosek", "glpk"));
 
 } // namespace

@@ -58,6 +58,19 @@ TEST(CommandLine, BadInputGivesAMessageAndANonZeroExit) {
   }
 }
 
+TEST(CommandLine, HelpPrintsTheUsageAndAnUnknownOptionPrintsItOnStandardError) {
+  for (const char* pedido : {"--help", "-h", "help"}) {
+    const Outcome r = run(cli(), {QLatin1String(pedido)});
+    EXPECT_EQ(r.code, 0) << pedido;
+    EXPECT_TRUE(r.out.contains("Uso:")) << pedido << ": " << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << pedido << ": " << r.err.toStdString();
+  }
+  const Outcome r = run(cli(), {"--nada-disso"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_TRUE(r.err.contains("Uso:")) << r.err.toStdString();
+  EXPECT_TRUE(r.out.isEmpty());
+}
+
 TEST(CommandLine, InitDbRefusesToOverwriteAndGlobalOptionsGoAnywhere) {
   qv::test::TempHome home;
   const QString db = home.path() + "/demo.fdb";
