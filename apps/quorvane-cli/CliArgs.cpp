@@ -11,7 +11,9 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       }
       target = argv.at(++i);
     };
-    if (s == QLatin1String("--db"))
+    if (s == QLatin1String("--help") || s == QLatin1String("-h"))
+      a.help = true;
+    else if (s == QLatin1String("--db"))
       value(a.database);
     else if (s.startsWith(QLatin1String("--db=")))
       a.database = s.mid(5);
@@ -46,6 +48,8 @@ CliArgs CliArgs::parse(const QStringList& argv) {
     if (!a.error.isEmpty())
       break;
   }
+  if (a.command == QLatin1String("help"))
+    a.help = true;
   if (!a.backend.isEmpty() && a.backend != QLatin1String("mosek") && a.backend != QLatin1String("glpk"))
     a.error = QStringLiteral("Otimizador desconhecido: %1 (use mosek ou glpk).").arg(a.backend);
   return a;

@@ -18,6 +18,7 @@ struct CliArgs {
   bool all = false;        // --all (optimise)
   bool refresh = false;    // --refresh (optimise)
   bool updateRate = false; // --update-rate (optimise)
+  bool help = false;       // --help, -h or the command "help"
   QString error;           // a Portuguese message when the line cannot be understood
 
   static CliArgs parse(const QStringList& argv);

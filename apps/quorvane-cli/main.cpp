@@ -77,6 +77,10 @@ int info(const CliArgs& args, qv::AppEnvironment& env) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const CliArgs args = CliArgs::parse(app.arguments());
+  if (args.help) {
+    out() << kUsage;
+    return 0;
+  }
   if (!args.error.isEmpty()) {
     err() << args.error << '\n' << kUsage;
     return 2;
@@ -95,9 +99,9 @@ int main(int argc, char** argv) {
       return recalcCommand(args, env, out(), err());
     if (args.command == QLatin1String("show"))
       return showCommand(args, env, out(), err());
-    if (args.command.isEmpty() || args.command == QLatin1String("help")) {
-      out() << kUsage;
-      return args.command.isEmpty() ? 2 : 0;
+    if (args.command.isEmpty()) {
+      err() << kUsage;
+      return 2;
     }
     err() << QStringLiteral("Comando desconhecido: %1\n").arg(args.command) << kUsage;
     return 2;

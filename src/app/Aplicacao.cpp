@@ -7,9 +7,23 @@
 
 namespace qv {
 
+// The program speaks Brazilian Portuguese: without a real system locale (C, POSIX) it
+// formats and reads numbers and dates as pt_BR rather than in English.
 QLocale Aplicacao::localePrograma(const QLocale& sistema) {
+  if (sistema.language() == QLocale::C)
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
   return sistema;
 }
+
+namespace {
+
+// The locale comes first: the settings are read in it.
+AppEnvironment iniciarAmbiente(const QString& appDir, const QStringList& argumentos) {
+  QLocale::setDefault(Aplicacao::localePrograma(QLocale::system()));
+  return AppEnvironment::init(appDir, argumentos);
+}
+
+} // namespace
 
 QString Aplicacao::nomePrograma(const SolverBackend& otimizador) {
   return QStringLiteral("Quorvane %1 (%2)")
@@ -17,14 +31,14 @@ QString Aplicacao::nomePrograma(const SolverBackend& otimizador) {
 }
 
 Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, SolverBackend& otimizador)
-    : m_env(AppEnvironment::init(appDir, argumentos)),
+    : m_env(iniciarAmbiente(appDir, argumentos)),
       m_dtm(std::make_unique<Tdtm>(m_env.folders, m_env.settings, m_prompter, m_env.debug)),
       m_ctx(std::make_unique<TNContexto>([this] { return m_dtm->sqlCon(); }, m_dtm->Dic(), m_prompter)),
       m_solucoes{otimizador, m_env.folders.dirTemp, [this] { return m_env.settings.CotDolar; }} {
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
   m_ctx->registrar(m_solucoes);
   m_frmMenu = std::make_unique<TfrmMenu>(*m_dtm, m_env.settings, *m_ctx,
-                                         QString::fromStdString(otimizador.name()));
+                                         QString::fromStdString(otimizador.caption()));
   m_prompter.setParent(m_frmMenu.get());
   m_dtm->afterConnect = [this] {
     if (m_frmMenu)

@@ -25,6 +25,8 @@ public:
   virtual std::string filePrefix() const = 0;
   // Human name ("MOSEK", "GLPK").
   virtual std::string name() const = 0;
+  // What the program's solver command shows: the name of the back-end module it links.
+  virtual std::string caption() const { return name(); }
   // Solves the model; fileBase is a path without extension for the model and solution files.
   virtual SolveOutcome resolverModelo(TRestr& restr, TVarList& vars, const std::string& fileBase) = 0;
 };

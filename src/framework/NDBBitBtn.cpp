@@ -106,7 +106,7 @@ void TNDBBitBtn::clicar() {
       OnSave();
     else {
       m_src->UpdateRecord();
-      ds->Post();
+      PostarSeAlterado(*ds);
     }
   };
   auto discard = [this, ds] {

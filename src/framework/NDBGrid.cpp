@@ -309,6 +309,15 @@ void TNDBGrid::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  // In a grid, Enter belongs to the grid: it opens the cell's editor when the cell can be
+  // edited and never reaches the window's default button.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      state() != QAbstractItemView::EditingState) {
+    if (currentIndex().isValid() && (model()->flags(currentIndex()) & Qt::ItemIsEditable))
+      edit(currentIndex());
+    event->accept();
+    return;
+  }
   QTableView::keyPressEvent(event);
 }
 

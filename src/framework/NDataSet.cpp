@@ -454,6 +454,13 @@ void TNDataSet::CloneCursor(TNDataSet& source) {
   afterScroll();
 }
 
+void PostarSeAlterado(TNDataSet& ds) {
+  if (ds.State() == TNDataSetState::Edit && !ds.Modified())
+    ds.Cancel();
+  else
+    ds.Post();
+}
+
 void AplicarOuLancar(TNDataSet& ds) {
   std::optional<EDatabaseError> erro;
   struct Restaurar {

@@ -238,6 +238,10 @@ private:
 // with the engine's text (the row stays pending, nothing after it is sent).
 void AplicarOuLancar(TNDataSet& ds);
 
+// Posts the row being edited or inserted; a row opened for editing and left as it was is
+// not written (no change, no write) and goes back to browsing.
+void PostarSeAlterado(TNDataSet& ds);
+
 // Freezes a dataset's displays for a scope.
 class TNFreezeDisplays {
 public:

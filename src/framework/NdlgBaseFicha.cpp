@@ -62,7 +62,7 @@ void TNdlgBaseFicha::PrepararDataSet(TDBFormAction action, const QString& keyFie
 void TNdlgBaseFicha::Salvar() {
   dtsMestre->UpdateRecord();
   if (TNDataSet* ds = dtsMestre->DataSet())
-    ds->Post();
+    PostarSeAlterado(*ds);
 }
 
 void TNdlgBaseFicha::cdsAfterPost(TNDataSet& ds) {

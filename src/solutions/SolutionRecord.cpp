@@ -7,6 +7,7 @@
 #include "frame/DataServices.h"
 #include "frame/SqlTrace.h"
 #include "solutions/DocRows.h"
+#include "solutions/PriceMath.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -30,6 +31,12 @@ void SolutionDocument::LigarRegistro() {
       throw EUserException(QStringLiteral("Cotação do dólar não pode ser inferior a 0,01."));
   };
   f.FieldByName(QStringLiteral("FORM_TOLNUTR_MINMAX")).setRange(0.0, 100.0);
+  // A margin of 100 % or more leaves no price: refused where it is typed, not at the next
+  // optimisation.
+  f.FieldByName(QStringLiteral("FORM_PRODS_MARGEM")).OnValidate = [](TNField& fld) {
+    if (!fld.IsNull())
+      preco::validarMargem(fld.AsFloat());
+  };
   f.FieldByName(QStringLiteral("FORM_COD")).OnSetText = [](TNField& fld, const QString& text) {
     fld.setAsString(text.toUpper());
   };

@@ -9,6 +9,7 @@ class GusekBackend final : public qv::SolverBackend {
 public:
   std::string filePrefix() const override { return "gsk"; }
   std::string name() const override { return "GLPK"; }
+  std::string caption() const override { return "GUSEK"; }
   qv::SolveOutcome resolverModelo(qv::TRestr& restr, qv::TVarList& vars,
                                   const std::string& fileBase) override;
 };

@@ -281,8 +281,13 @@ void TfchForm::formatarMestre() {
   };
   f.FieldByName(QStringLiteral("FORM_CUSTO")).OnGetText = porTonelada;
   f.FieldByName(QStringLiteral("FORM_PRECO")).OnGetText = porTonelada;
-  f.FieldByName(QStringLiteral("FORM_QT")).OnGetText = [](const TNField& fld, bool) {
-    return fld.IsNull() ? QString() : FormatFloat(QStringLiteral("#,##0.00"), fld.AsFloat());
+  // A blend is always 100 %; a plan's total is kept in kilograms and shown in tonnes.
+  f.FieldByName(QStringLiteral("FORM_QT")).OnGetText = [this](const TNField& fld, bool) {
+    if (fld.IsNull())
+      return QString();
+    if (m_doc->tipo() == tfForm)
+      return FormatFloat(QStringLiteral("0.00"), fld.AsFloat()) + QStringLiteral(" %");
+    return FormatFloat(QStringLiteral("#,###,##0.00"), fld.AsFloat() / 1000.0) + QStringLiteral(" ton");
   };
   const auto repintar = [this](TNField&) { grdNutr->viewport()->update(); };
   f.FieldByName(QStringLiteral("FORM_TOLNUTR")).OnChange = repintar;
@@ -301,8 +306,8 @@ void TfchForm::showEvent(QShowEvent* e) {
   TNdlgFichaPags::showEvent(e);
   m_doc->setVisible(true);
   m_doc->AbrirDetalhes();
-  if (DBFormAction == TDBFormAction::faEdt && m_doc->formId() != 0)
-    m_doc->VerificarCotacao();
+  if (DBFormAction == TDBFormAction::faEdt && m_doc->formId() != 0 && m_doc->VerificarCotacao())
+    mostrarResultados();
   atualizarCaption();
   atualizarRotulos();
   atualizarTotais();
@@ -373,14 +378,31 @@ void TfchForm::AtualizarBiblioteca() {
   if (!SalvarMestre() || m_doc->formId() == 0)
     return;
   Ampulheta ampulheta;
-  comPaginaFechada([this] { m_doc->AtualizarBiblioteca(); });
+  bool recalculou = false;
+  comPaginaFechada([this, &recalculou] { recalculou = m_doc->AtualizarBiblioteca(); });
+  if (recalculou)
+    mostrarResultados();
 }
 
 void TfchForm::ImportarBiblioteca() {
   if (!SalvarMestre() || m_doc->formId() == 0)
     return;
   Ampulheta ampulheta;
-  comPaginaFechada([this] { m_doc->ImportarBiblioteca(); });
+  bool recalculou = false;
+  comPaginaFechada([this, &recalculou] { recalculou = m_doc->ImportarBiblioteca(); });
+  if (recalculou)
+    mostrarResultados();
+}
+
+// After a recalculation the results page shows the new figures: read again when it is the
+// page in front, brought to the front otherwise.
+void TfchForm::mostrarResultados() {
+  if (pgc->currentWidget() != tsSol) {
+    pgc->setCurrentWidget(tsSol);
+    return;
+  }
+  if (fecharPagina(tsSol))
+    abrirPagina(tsSol);
 }
 
 // The shown page's rows are put away (a pending row posted) while the document works on

@@ -71,6 +71,7 @@ public:
   int ContarAvisos() const;
   // The text a requirement's "Máximo" cell shows for a row.
   QString TextoMaximo(int row) const;
+  QString textoMaximo(const QVariant& min, const QVariant& max) const;
 
 protected:
   void showEvent(QShowEvent* e) override;
@@ -88,6 +89,7 @@ private:
   void paginaMostrada(int index);
   bool fecharPagina(QWidget* page);
   void comPaginaFechada(const std::function<void()>& trabalho);
+  void mostrarResultados();
   void abrirPagina(QWidget* page);
   void atualizarCaption();
   void atualizarAviso();

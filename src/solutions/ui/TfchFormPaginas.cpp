@@ -168,12 +168,15 @@ void TfchForm::criarPaginaNutr() {
 
 QString TfchForm::TextoMaximo(int row) const {
   const TNDataSet& n = m_doc->sdRFN();
-  const QVariant max = val(n, row, "RELFORMNUTR_MAX");
+  return textoMaximo(val(n, row, "RELFORMNUTR_MIN"), val(n, row, "RELFORMNUTR_MAX"));
+}
+
+QString TfchForm::textoMaximo(const QVariant& min, const QVariant& max) const {
   if (!max.isNull())
     return FormatFloat(QStringLiteral("0.####"), max.toDouble());
   const TNDataSet& f = m_doc->sdForm();
   TRecTolNutr tol;
-  tol.Init(val(n, row, "RELFORMNUTR_MIN"), max, Sql::isTrue(cur(f, "FORM_TOLNUTR")),
+  tol.Init(min, max, Sql::isTrue(cur(f, "FORM_TOLNUTR")),
            static_cast<float>(cur(f, "FORM_TOLNUTR_MINMAX").toDouble()));
   tol.calc();
   if (!tol.Tol || tol.Min.isNull() || tol.resMax.isNull())
@@ -202,7 +205,8 @@ void TfchForm::formatarNutr() {
   max.OnGetText = [this](const TNField& f, bool display) {
     if (!display)
       return f.IsNull() ? QString() : FormatFloat(QStringLiteral("0.####"), f.AsFloat());
-    return TextoMaximo(f.DataSet().RecNo() >= 0 ? f.DataSet().RecNo() : 0);
+    // The row being painted: its own values, not the current row's.
+    return textoMaximo(f.DataSet().FieldByName(QStringLiteral("RELFORMNUTR_MIN")).Value(), f.Value());
   };
   TNField& qt =
       mostrar(n, "RELFORMNUTR_QT", form ? QStringLiteral("Quant/ton") : QStringLiteral("Quant"), 14);

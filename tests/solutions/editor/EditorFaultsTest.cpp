@@ -38,10 +38,11 @@ TEST(EditorFaults, EveryRequirementRowShowsItsOwnMaximum) {
 TEST(EditorFaults, QuantityShowsPercentForABlendAndTonnesForAPlan) {
   EditorFixture fx;
   fx.scalar("update Form set Form_Qt = 12500 where Form_Id = ?", {kPlan});
+  fx.scalar("update Form set Form_Qt = 100 where Form_Id = ?", {kBlend});
   QString blend, plan;
   fx.editar(kBlend, [&](TfchForm* f) { blend = f->edtQt->text(); });
   fx.editar(kPlan, [&](TfchForm* f) { plan = f->edtQt->text(); });
-  EXPECT_TRUE(blend.endsWith(" %")) << blend.toStdString();
+  EXPECT_EQ(blend, "100,00 %");
   EXPECT_EQ(plan, "12,50 ton");
 }
 
