@@ -4,12 +4,36 @@
 #include "app/CrashHandler.h"
 #include "app/ErrorReporter.h"
 #include "app/QvApplication.h"
+#include "app/SinaisDeTermino.h"
 #include "app/TfrmMenu.h"
 #include "engine/SolverBackend.h"
 
+#include <QDialog>
 #include <QStyleFactory>
+#include <QTimer>
+#include <cstdlib>
 
 namespace qv {
+
+namespace {
+
+// A termination signal ends the program as "Sair" does: the windows in front close (a
+// record being edited is dropped, as its Cancel does), the main window closes and the
+// event loop ends, so the data module closes the connection. Should anything still hold
+// the loop a few seconds later, the connection is closed and the process leaves.
+void encerrar(Aplicacao& aplicacao) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+      d->reject();
+  aplicacao.frmMenu().close();
+  QApplication::quit();
+  QTimer::singleShot(3000, [&aplicacao] {
+    aplicacao.fecharBanco();
+    std::_Exit(0);
+  });
+}
+
+} // namespace
 
 int programMain(int argc, char** argv, SolverBackend& backend) {
   QvApplication app(argc, argv);
@@ -22,6 +46,7 @@ int programMain(int argc, char** argv, SolverBackend& backend) {
 
   Aplicacao aplicacao(QApplication::applicationDirPath(), QApplication::arguments(), backend);
   CrashHandler::install(aplicacao.env().folders.dirLog, Aplicacao::nomePrograma(backend));
+  SinaisDeTermino sinais([&aplicacao] { encerrar(aplicacao); });
   aplicacao.frmMenu().show();
   return QApplication::exec();
 }

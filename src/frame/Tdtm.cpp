@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <cstdlib>
 
 namespace qv {
 
@@ -28,6 +29,18 @@ QString newConnectionName() {
 }
 
 // "host:path" names a server; a bare path (or a one-letter drive) is a local file.
+// The data module whose connection is open, for the exit handler below.
+std::atomic<Tdtm*> g_conectado{nullptr};
+
+// An exit that bypasses the program's own end (the display server gone: Qt calls exit)
+// runs the database engine's exit handler; with an attachment still open it never
+// returns and holds every other program of the user. Registered after the engine's own
+// handler (at the first connection), this one runs first and closes the connection.
+void fecharAoSair() {
+  if (Tdtm* d = g_conectado.exchange(nullptr))
+    d->close();
+}
+
 bool isServerReference(const QString& ref) {
   const int colon = static_cast<int>(ref.indexOf(':'));
   return colon > 1 && !ref.startsWith('/');
@@ -48,6 +61,8 @@ Tdtm::Tdtm(Folders folders, const Settings& settings, Prompter& prompter, bool d
 }
 
 Tdtm::~Tdtm() {
+  Tdtm* eu = this;
+  g_conectado.compare_exchange_strong(eu, nullptr);
   if (m_debug) {
     SqlTrace::save(m_folders.dirLog + QStringLiteral("dbLog.txt"));
     SqlTrace::setActive(false);
@@ -94,6 +109,9 @@ void Tdtm::open() {
     throw EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\".").arg(m_reference),
                          db.lastError().text());
   SqlTrace::log(QStringLiteral("CONNECT %1").arg(m_reference));
+  static const bool registrado = std::atexit(fecharAoSair) == 0;
+  Q_UNUSED(registrado);
+  g_conectado = this;
   VerificarVersaoBD();
   if (afterConnect)
     afterConnect();
