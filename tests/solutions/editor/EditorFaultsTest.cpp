@@ -3,6 +3,9 @@
 
 #include "framework/DisplayFormat.h"
 
+#include "solutions/DocRows.h"
+
+#include <QLineEdit>
 #include <QSet>
 #include <QTest>
 
@@ -101,6 +104,77 @@ TEST(EditorFaults, EnterOnAGridRowBelongsToTheGrid) {
     aberto = f->isVisible();
   });
   EXPECT_TRUE(aberto);
+}
+
+} // namespace
+
+namespace {
+
+// The first raw-material row of a solution's rule list.
+int primeiraMateriaPrima(const TNDataSet& p) {
+  for (int r = 0; r < p.RecordCount(); ++r)
+    if (rows::ehProd(p, r))
+      return r;
+  return -1;
+}
+
+TEST(EditorFaults, BadAndNegativeValuesAreRefusedWithAMessageWhereTyped) {
+  EditorFixture fx;
+  const struct {
+    const char* field;
+    const char* typed;
+  } casos[] = {
+      {"RELFORMPROD_MIN", "abc"},         {"RELFORMPROD_MIN", "-8"},   {"RELFORMPROD_MAX", "99999999999"},
+      {"RELFORMPROD_CUSTO", "abc"},       {"RELFORMPROD_CUSTO", "-10"}, {"RELFORMPROD_MAX", "-1"},
+  };
+  fx.editar(kBlend, [&](TfchForm* f) {
+    f->pgc->setCurrentWidget(f->tsProd);
+    TNDataSet& p = f->doc().cdsRFP();
+    const int r = primeiraMateriaPrima(p);
+    ASSERT_GE(r, 0);
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+      const QVariant antes = p.valueAt(r, p.fieldIndex(QLatin1String(c.field)));
+      fx.m_prompter.clearShown();
+      EXPECT_FALSE(digitarCelula(*f->mdlProd, r, c.field, QString::fromLatin1(c.typed)));
+      ASSERT_EQ(fx.m_prompter.shown().size(), 1);
+      EXPECT_EQ(fx.m_prompter.shown()[0].kind, "error");
+      EXPECT_EQ(p.valueAt(r, p.fieldIndex(QLatin1String(c.field))), antes);
+      if (p.State() != TNDataSetState::Browse)
+        p.Cancel();
+    }
+    // A requirement cannot be negative either.
+    f->pgc->setCurrentWidget(f->tsNutr);
+    fx.m_prompter.clearShown();
+    EXPECT_FALSE(digitarCelula(*f->mdlNutr, 0, "RELFORMNUTR_MIN", "-1"));
+    EXPECT_EQ(fx.m_prompter.shown().size(), 1);
+  });
+}
+
+TEST(EditorFaults, ARefusedCellKeepsWhatWasTypedForCorrection) {
+  EditorFixture fx;
+  fx.editar(kBlend, [&](TfchForm* f) {
+    f->pgc->setCurrentWidget(f->tsNutr);
+    const QModelIndex celula = f->mdlNutr->index(0, f->mdlNutr->columnOfField("RELFORMNUTR_MIN"));
+    f->grdNutr->setCurrentIndex(celula);
+    f->grdNutr->edit(celula);
+    const auto editorAberto = [f]() -> QLineEdit* {
+      for (QLineEdit* e : f->grdNutr->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+          return e;
+      return nullptr;
+    };
+    QLineEdit* editor = editorAberto();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "12,5x");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(fx.m_prompter.shown().isEmpty());
+    QLineEdit* denovo = editorAberto();
+    ASSERT_NE(denovo, nullptr);
+    EXPECT_EQ(denovo->text(), "12,5x");
+  });
 }
 
 } // namespace
