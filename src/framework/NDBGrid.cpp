@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -94,6 +96,11 @@ void TNDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     box->setCurrentIndex(ok ? code : -1);
     return;
   }
+  if (auto* linha = qobject_cast<QLineEdit*>(editor); linha && m_recusada.isValid() && m_recusada == index) {
+    linha->setText(m_textoRecusado);
+    m_recusada = QPersistentModelIndex();
+    return;
+  }
   QStyledItemDelegate::setEditorData(editor, index);
 }
 
@@ -101,6 +108,15 @@ void TNDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const {
   if (auto* box = qobject_cast<QComboBox*>(editor)) {
     model->setData(index, box->currentIndex() < 0 ? QString() : QString::number(box->currentIndex()));
+    return;
+  }
+  if (auto* linha = qobject_cast<QLineEdit*>(editor)) {
+    if (model->setData(index, linha->text(), Qt::EditRole))
+      return;
+    // Refused (the model told the user why): the cell opens again with what was typed.
+    m_recusada = index;
+    m_textoRecusado = linha->text();
+    QTimer::singleShot(0, &m_grid, [grid = &m_grid, idx = m_recusada] { grid->editarDeNovo(idx); });
     return;
   }
   QStyledItemDelegate::setModelData(editor, model, index);
@@ -285,6 +301,13 @@ void TNDBGrid::OrdenarPorTitulo(int column) {
     return;
   f->DataSet().setIndexFieldNames(f->FieldName());
   horizontalHeader()->viewport()->update();
+}
+
+void TNDBGrid::editarDeNovo(const QPersistentModelIndex& celula) {
+  if (!celula.isValid() || state() == QAbstractItemView::EditingState)
+    return;
+  setCurrentIndex(celula);
+  edit(celula);
 }
 
 void TNDBGrid::keyPressEvent(QKeyEvent* event) {

@@ -31,6 +31,9 @@ public:
 
 private:
   TNDBGrid& m_grid;
+  // The text of a cell the dataset refused, put back in the cell's editor for correction.
+  mutable QPersistentModelIndex m_recusada;
+  mutable QString m_textoRecusado;
 };
 
 // A data grid over a dataset model: rows in the colour scheme, a check box on yes/no
@@ -41,6 +44,8 @@ public:
   explicit TNDBGrid(QWidget* parent = nullptr);
 
   void setDataSetModel(TNDataSetModel* model);
+  // Opens a cell's editor again (after its value was refused), unless one is open.
+  void editarDeNovo(const QPersistentModelIndex& celula);
   TNDataSetModel* dataSetModel() const { return m_model; }
 
   // The scheme set on this grid, or else the application's.

@@ -344,6 +344,7 @@ void TfchForm::formatarProd() {
   const bool form = m_doc->tipo() == tfForm;
   mostrar(p, "PROD_NOME", QStringLiteral("Matéria-Prima"), 24).setReadOnly(true);
   TNField& custo = mostrar(p, "RELFORMPROD_CUSTO", QStringLiteral("Custo ($/t)"), 11);
+  custo.setRange(0.0, std::nullopt); // a negative cost would buy a cheaper-than-free blend
   custo.OnGetText = [](const TNField& f, bool display) {
     if (!display)
       return f.IsNull() ? QString() : QLocale().toString(f.AsFloat(), 'f', 2);

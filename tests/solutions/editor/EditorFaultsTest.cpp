@@ -169,10 +169,13 @@ TEST(EditorFaults, ARefusedCellKeepsWhatWasTypedForCorrection) {
     editor->selectAll();
     QTest::keyClicks(editor, "12,5x");
     QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
+    // The commit is queued; the editor comes back on a later turn of the loop.
+    for (int i = 0; i < 10; ++i)
+      QApplication::processEvents();
     EXPECT_FALSE(fx.m_prompter.shown().isEmpty());
     QLineEdit* denovo = editorAberto();
     ASSERT_NE(denovo, nullptr);
+    EXPECT_NE(denovo, editor);
     EXPECT_EQ(denovo->text(), "12,5x");
   });
 }
