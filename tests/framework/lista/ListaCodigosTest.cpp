@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -76,4 +77,23 @@ TEST(ListaCodigos, TheSettingsFileReplacesTheSpreadsheetAccessCode) {
     EXPECT_TRUE(lista.CodigoPlanilhaConfere(c.accepted));
     EXPECT_FALSE(lista.CodigoPlanilhaConfere(c.refused));
   }
+}
+
+TEST(ListaCodigos, TimestampsAreSearchedAsOtherFieldsAndTheCounterReadsRowOfCount) {
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  test::FreshDatabase db(true);
+  test::ContextoTeste contexto(db.db());
+  TNdlgLista lista(contexto.ctx);
+  lista.Preparar("Cadastro de Soluções", "select Form_Id, Form_Nome, Form_DHUA from Form order by Form_Id", nullptr,
+                 nullptr, "Form_Id");
+  ASSERT_TRUE(lista.cdsMestre->Locate("FORM_ID", {3}));
+  EXPECT_EQ(lista.lblRecs->text(), "3 / 10");
+  // Punctuation alone finds nothing in a timestamp, as in any field that is not a date.
+  lista.edtFiltro->setText(":");
+  lista.AplicarFiltro();
+  EXPECT_EQ(lista.cdsMestre->RecordCount(), 0);
+  // Its digits still find it.
+  lista.edtFiltro->setText("03/02/2025 08:40");
+  lista.AplicarFiltro();
+  EXPECT_EQ(lista.cdsMestre->RecordCount(), 1);
 }
