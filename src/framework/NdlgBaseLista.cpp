@@ -33,8 +33,10 @@ QToolButton* botaoNav(QWidget* parent, QStyle::StandardPixmap icon, const QStrin
   return b;
 }
 
+// Dates are searched by their whole text; a timestamp, like any other field, by its
+// letters and digits.
 bool ehData(const TNField& f) {
-  return f.DataType() == TNFieldType::Date || f.DataType() == TNFieldType::DateTime;
+  return f.DataType() == TNFieldType::Date;
 }
 
 } // namespace
@@ -201,8 +203,7 @@ void TNdlgBaseLista::cdsMestreAfterClose() {
 void TNdlgBaseLista::cdsMestreAfterScroll() {
   const int n = cdsMestre->Active() ? cdsMestre->RecordCount() : 0;
   const int cur = cdsMestre->Active() && n > 0 ? cdsMestre->RecNo() + 1 : 0;
-  lblRecs->setText(
-      QStringLiteral("%1 / %2").arg(cur, 5, 10, QLatin1Char('0')).arg(n, 5, 10, QLatin1Char('0')));
+  lblRecs->setText(QStringLiteral("%1 / %2").arg(cur).arg(n));
   sincronizarGrade();
 }
 

@@ -128,13 +128,13 @@ TEST_F(Lista, FilterAppliesHalfASecondAfterTheLastKeyAndTypingInTheGridGoesToIt)
 }
 
 TEST_F(Lista, CounterAndButtonsFollowTheRows) {
-  EXPECT_EQ(m_lista.lblRecs->text(), "00001 / 00004");
+  EXPECT_EQ(m_lista.lblRecs->text(), "1 / 4");
   m_lista.cdsMestre->Last();
-  EXPECT_EQ(m_lista.lblRecs->text(), "00004 / 00004");
+  EXPECT_EQ(m_lista.lblRecs->text(), "4 / 4");
   EXPECT_TRUE(m_lista.btnInc->isEnabled());
   EXPECT_TRUE(m_lista.btnEdt->isEnabled());
   filtrar("nada assim");
-  EXPECT_EQ(m_lista.lblRecs->text(), "00000 / 00000");
+  EXPECT_EQ(m_lista.lblRecs->text(), "0 / 0");
   EXPECT_TRUE(m_lista.btnInc->isEnabled());
   EXPECT_FALSE(m_lista.btnEdt->isEnabled());
   EXPECT_FALSE(m_lista.btnExc->isEnabled());
