@@ -99,15 +99,35 @@ RibbonGroup* Ribbon::group(const QString& tab, const QString& name) {
   // Before the closing stretch, with a line between groups.
   const int at = row->count() - 1;
   row->insertWidget(at, g);
-  row->insertWidget(at + 1, verticalLine(page));
+  QWidget* linha = verticalLine(page);
+  row->insertWidget(at + 1, linha);
+  m_linhas.insert(g, linha);
   m_groups[t].append(g);
-  m_tabs->setTabVisible(t, true);
   return g;
 }
 
 QToolButton* Ribbon::addCommand(const QString& tab, const QString& groupName, QAction* action, bool large,
                                 bool separatorBefore) {
-  return group(tab, groupName)->add(action, large, separatorBefore);
+  QToolButton* b = group(tab, groupName)->add(action, large, separatorBefore);
+  connect(action, &QAction::changed, this, &Ribbon::atualizarVisibilidade);
+  atualizarVisibilidade();
+  return b;
+}
+
+// A group shows while one of its commands does, a tab while one of its groups does: the
+// commands keep their places and appear as their windows arrive.
+void Ribbon::atualizarVisibilidade() {
+  for (int t = 0; t < m_groups.size(); ++t) {
+    bool algum = false;
+    for (RibbonGroup* g : m_groups[t]) {
+      const bool v = g->temComandoVisivel();
+      g->setVisible(v);
+      if (QWidget* linha = m_linhas.value(g))
+        linha->setVisible(v);
+      algum = algum || v;
+    }
+    m_tabs->setTabVisible(t, algum);
+  }
 }
 
 void Ribbon::setHelpAction(QAction* action) {
@@ -178,6 +198,13 @@ RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent) : QWidget(pare
   layout->addWidget(label);
   // Room for three small buttons or one large one with two text lines.
   setMinimumHeight(92);
+}
+
+bool RibbonGroup::temComandoVisivel() const {
+  for (const QToolButton* b : m_all)
+    if (b->defaultAction() && b->defaultAction()->isVisible())
+      return true;
+  return false;
 }
 
 QToolButton* RibbonGroup::add(QAction* action, bool large, bool separatorBefore) {

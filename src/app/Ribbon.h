@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QWidget>
 
@@ -42,6 +43,7 @@ public:
 
 private:
   RibbonGroup* group(const QString& tab, const QString& name);
+  void atualizarVisibilidade();
   int tabIndex(const QString& tab) const;
 
   QStringList m_tabNames;
@@ -53,6 +55,7 @@ private:
   QLabel* m_document = nullptr;
   QString m_documentName;
   QList<QList<RibbonGroup*>> m_groups;
+  QHash<const RibbonGroup*, QWidget*> m_linhas;
 };
 
 // One group of a ribbon tab: buttons above, caption below.
@@ -63,6 +66,7 @@ public:
   QToolButton* add(QAction* action, bool large, bool separatorBefore);
   QString caption() const { return m_caption; }
   QToolButton* buttonOf(const QAction* action) const;
+  bool temComandoVisivel() const;
 
 private:
   QString m_caption;

@@ -86,18 +86,78 @@ QAction* TfrmMenu::comando(const char* name, const QString& caption, const QStri
   return a;
 }
 
+// A command of the ribbon in its place; one whose window the program does not have yet
+// is hidden, so that groups keep their order as windows arrive.
+QAction* TfrmMenu::comandoFuturo(const char* name, const QString& caption, const QString& hint,
+                                 const QString& tab, const QString& group, bool large, bool separatorBefore) {
+  QAction* a = comando(name, caption, hint, nullptr);
+  m_ribbon->addCommand(tab, group, a, large, separatorBefore);
+  a->setVisible(false);
+  return a;
+}
+
 void TfrmMenu::criarComandos() {
+  const QString grpPrincipal = QStringLiteral("Principal");
+  const QString grpMatPrm = QStringLiteral("Matérias Primas e Nutrientes");
+  const QString grpOutros = QStringLiteral("Outros");
+  comandoFuturo("actCli", QStringLiteral("&Clientes / Grupos"),
+                QStringLiteral("Cadastro de clientes e grupos de soluções"), kPrincipal, grpPrincipal);
   QAction* form = comando("actForm", QStringLiteral("&Soluções"), QStringLiteral("Cadastro de soluções"),
                           "applications-office");
-  m_ribbon->addCommand(kPrincipal, QStringLiteral("Principal"), form, false);
+  m_ribbon->addCommand(kPrincipal, grpPrincipal, form, false);
+  comandoFuturo("actNutr", QStringLiteral("&Nutrientes"), QStringLiteral("Cadastro de nutrientes"), kPrincipal,
+                grpMatPrm);
+  comandoFuturo("actGrpNutr", QStringLiteral("&Grupos de Nutrientes"),
+                QStringLiteral("Cadastro de grupos de nutrientes"), kPrincipal, grpMatPrm);
+  comandoFuturo("actForn", QStringLiteral("&Fornecedores"),
+                QStringLiteral("Cadastro de fornecedores de matérias-primas"), kPrincipal, grpMatPrm, false, true);
+  comandoFuturo("actMatPrm", QStringLiteral("&Matérias Primas"), QStringLiteral("Cadastro de matérias-primas"),
+                kPrincipal, grpMatPrm);
+  comandoFuturo("actGrpMatPrm", QStringLiteral("G&rupos de Matérias Primas"),
+                QStringLiteral("Cadastro de grupos de matérias-primas"), kPrincipal, grpMatPrm);
+  comandoFuturo("actUsr", QStringLiteral("&Usuários"), QStringLiteral("Cadastro de usuários"), kPrincipal,
+                grpOutros);
+  comandoFuturo("actEmp", QStringLiteral("&Empresa"), QStringLiteral("Cadastro da empresa"), kPrincipal,
+                grpOutros);
   QAction* testes = comando("actTestes", m_otimizador, {}, "applications-science");
-  m_ribbon->addCommand(kPrincipal, QStringLiteral("Outros"), testes, false, true);
+  m_ribbon->addCommand(kPrincipal, grpOutros, testes, false, true);
   QAction* cot = comando("actCot", QStringLiteral("&Atualizar Cotação"),
                          QStringLiteral("Atualizar a cotação do dólar"), "accessories-calculator");
   m_ribbon->addCommand(kPrincipal, QStringLiteral("Cotação"), cot, true);
+
+  const QString grpForn = QStringLiteral("Fornecedores");
+  const QString grpProd = QStringLiteral("Matérias Primas");
+  const QString grpSol = QStringLiteral("Soluções");
+  comandoFuturo("actRptForn", QStringLiteral("&Fornecedores"), QStringLiteral("Listagem de Fornecedores"),
+                kRelatorios, grpForn);
+  comandoFuturo("actRptForn_Prod", QStringLiteral("F&ornecedores e Matérias Primas"),
+                QStringLiteral("Listagem de Fornecedores e Matérias Primas"), kRelatorios, grpForn);
+  comandoFuturo("actRptProd", QStringLiteral("&Matérias Primas da Biblioteca"),
+                QStringLiteral("Listagem de Matérias Primas da Biblioteca"), kRelatorios, grpProd);
+  comandoFuturo("actRptCliProd", QStringLiteral("M&atérias Primas do Cliente"),
+                QStringLiteral("Listagem de Matérias Primas do Cliente"), kRelatorios, grpProd);
+  comandoFuturo("actRptForm", QStringLiteral("&Relatório de Soluções"), {}, kRelatorios, grpSol);
+  comandoFuturo("actXlsCliSol", QStringLiteral("&Soluções do Cliente"),
+                QStringLiteral("Planilha de Soluções do Cliente"), kRelatorios, grpSol);
+  comandoFuturo("actXlsCliSol_Osvik", QStringLiteral("Sol&uções do Cliente - Osvik"), {}, kRelatorios, grpSol);
+  comandoFuturo("actRptLstForm_Nutr", QStringLiteral("S&oluções com Composição Nutricional"),
+                QStringLiteral("Listagem de Soluções com Composição Nutricional"), kRelatorios, grpSol, false,
+                true);
+  comandoFuturo("actRptLstForm_Prod", QStringLiteral("So&luções com Composição de Matérias Primas"),
+                QStringLiteral("Listagem de Soluções com Composição de Matérias Primas"), kRelatorios, grpSol);
+
   QAction* config = comando("actConfig", QStringLiteral("&Configurações"),
                             QStringLiteral("Configurações do Quorvane"), "preferences-system");
   m_ribbon->addCommand(kFerramentas, QStringLiteral("Ferramentas"), config, true);
+  comandoFuturo("actConvUnid", QStringLiteral("C&onversão de Unidades"),
+                QStringLiteral("Tabela de conversão de unidades"), kFerramentas, QStringLiteral("Ferramentas"));
+  comandoFuturo("actBackupDB", QStringLiteral("&Backup"), QStringLiteral("Backup do Banco de Dados"),
+                kFerramentas, QStringLiteral("Banco de Dados"), true);
+  comandoFuturo("actRestoreDB", QStringLiteral("&Restaurar"), QStringLiteral("Restaurar Banco de Dados"),
+                kFerramentas, QStringLiteral("Banco de Dados"));
+  comandoFuturo("actExpCliForm_OsvikSAP", QStringLiteral("Lista Técnica Osvik SAP"),
+                QStringLiteral("Exportação de Lista Técnica para Osvik SAP"), kFerramentas,
+                QStringLiteral("Integração"));
   QAction* ajuda = comando("actAjuda", QStringLiteral("&Ajuda do Quorvane"),
                            QStringLiteral("Ajuda do Quorvane"), "help-browser");
   ajuda->setShortcut(QKeySequence::HelpContents);

@@ -46,6 +46,8 @@ protected:
 private:
   void criarComandos();
   QAction* comando(const char* name, const QString& caption, const QString& hint, const char* icon);
+  QAction* comandoFuturo(const char* name, const QString& caption, const QString& hint, const QString& tab,
+                         const QString& group, bool large = false, bool separatorBefore = false);
   QWidget* criarAreaLogo();
   void executar(const std::function<void()>& work);
 

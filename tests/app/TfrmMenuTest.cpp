@@ -59,12 +59,49 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
     const char* tab; // empty: the application menu
     const char* group;
     bool large;
+    bool visible = true; // false: the window comes with a later part of the program
   } cases[] = {
+      {"actCli", "&Clientes / Grupos", "Cadastro de clientes e grupos de soluções", "Principal", "Principal",
+       false, false},
       {"actForm", "&Soluções", "Cadastro de soluções", "Principal", "Principal", false},
+      {"actNutr", "&Nutrientes", "Cadastro de nutrientes", "Principal", "Matérias Primas e Nutrientes", false,
+       false},
+      {"actGrpNutr", "&Grupos de Nutrientes", "Cadastro de grupos de nutrientes", "Principal",
+       "Matérias Primas e Nutrientes", false, false},
+      {"actForn", "&Fornecedores", "Cadastro de fornecedores de matérias-primas", "Principal",
+       "Matérias Primas e Nutrientes", false, false},
+      {"actMatPrm", "&Matérias Primas", "Cadastro de matérias-primas", "Principal",
+       "Matérias Primas e Nutrientes", false, false},
+      {"actGrpMatPrm", "G&rupos de Matérias Primas", "Cadastro de grupos de matérias-primas", "Principal",
+       "Matérias Primas e Nutrientes", false, false},
+      {"actUsr", "&Usuários", "Cadastro de usuários", "Principal", "Outros", false, false},
+      {"actEmp", "&Empresa", "Cadastro da empresa", "Principal", "Outros", false, false},
       {"actTestes", "MOSEK", "", "Principal", "Outros", false},
       {"actCot", "&Atualizar Cotação", "Atualizar a cotação do dólar", "Principal", "Cotação", true},
+      {"actRptForn", "&Fornecedores", "Listagem de Fornecedores", "Relatórios", "Fornecedores", false, false},
+      {"actRptForn_Prod", "F&ornecedores e Matérias Primas", "Listagem de Fornecedores e Matérias Primas",
+       "Relatórios", "Fornecedores", false, false},
+      {"actRptProd", "&Matérias Primas da Biblioteca", "Listagem de Matérias Primas da Biblioteca", "Relatórios",
+       "Matérias Primas", false, false},
+      {"actRptCliProd", "M&atérias Primas do Cliente", "Listagem de Matérias Primas do Cliente", "Relatórios",
+       "Matérias Primas", false, false},
+      {"actRptForm", "&Relatório de Soluções", "", "Relatórios", "Soluções", false, false},
+      {"actXlsCliSol", "&Soluções do Cliente", "Planilha de Soluções do Cliente", "Relatórios", "Soluções", false,
+       false},
+      {"actXlsCliSol_Osvik", "Sol&uções do Cliente - Osvik", "", "Relatórios", "Soluções", false, false},
+      {"actRptLstForm_Nutr", "S&oluções com Composição Nutricional",
+       "Listagem de Soluções com Composição Nutricional", "Relatórios", "Soluções", false, false},
+      {"actRptLstForm_Prod", "So&luções com Composição de Matérias Primas",
+       "Listagem de Soluções com Composição de Matérias Primas", "Relatórios", "Soluções", false, false},
       {"actConfig", "&Configurações", "Configurações do Quorvane", "Ferramentas e Ajuda", "Ferramentas",
        true},
+      {"actConvUnid", "C&onversão de Unidades", "Tabela de conversão de unidades", "Ferramentas e Ajuda",
+       "Ferramentas", false, false},
+      {"actBackupDB", "&Backup", "Backup do Banco de Dados", "Ferramentas e Ajuda", "Banco de Dados", true, false},
+      {"actRestoreDB", "&Restaurar", "Restaurar Banco de Dados", "Ferramentas e Ajuda", "Banco de Dados", false,
+       false},
+      {"actExpCliForm_OsvikSAP", "Lista Técnica Osvik SAP", "Exportação de Lista Técnica para Osvik SAP",
+       "Ferramentas e Ajuda", "Integração", false, false},
       {"actAjuda", "&Ajuda do Quorvane", "Ajuda do Quorvane", "Ferramentas e Ajuda", "Ajuda", true},
       {"actSobre", "&Sobre", "Sobre os autores do Quorvane", "Ferramentas e Ajuda", "Ajuda", false},
       {"actSair", "&Sair", "", "", "", false},
@@ -81,10 +118,16 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
     EXPECT_EQ(m.frm.ribbon()->groupOf(a), QString::fromUtf8(c.group));
     if (*c.tab)
       EXPECT_EQ(m.frm.ribbon()->buttonOf(a)->iconSize().width() > 16, c.large);
+    EXPECT_EQ(a->isVisible(), c.visible);
   }
-  // Exactly these commands: the others come with their windows.
-  EXPECT_EQ(m.frm.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly).size(), std::size(cases));
-  // The report tab has no command yet, so it is not shown; the window opens on the tools.
+  // Every command of the program, in the order of its table.
+  QStringList nomes, esperados;
+  for (const QAction* a : m.frm.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+    nomes << a->objectName();
+  for (const auto& c : cases)
+    esperados << QLatin1String(c.name);
+  EXPECT_EQ(nomes, esperados);
+  // The report tab has no window yet, so it is not shown; the window opens on the tools.
   EXPECT_EQ(m.frm.ribbon()->visibleTabs(), QStringList({"Principal", "Ferramentas e Ajuda"}));
   EXPECT_EQ(m.frm.ribbon()->currentTab(), "Ferramentas e Ajuda");
   EXPECT_EQ(m.frm.windowTitle(), "Quorvane");
