@@ -4,6 +4,9 @@
 #include "framework/DisplayFormat.h"
 
 #include "solutions/DocRows.h"
+#include "solutions/SolutionSummary.h"
+
+#include <QJsonArray>
 
 #include <QLineEdit>
 #include <QSet>
@@ -178,6 +181,37 @@ TEST(EditorFaults, ARefusedCellKeepsWhatWasTypedForCorrection) {
     EXPECT_NE(denovo, editor);
     EXPECT_EQ(denovo->text(), "12,5x");
   });
+}
+
+} // namespace
+
+namespace {
+
+TEST(EditorFaults, ARawMaterialARuleKeepsOutSaysSoInsteadOfAnInclusionPrice) {
+  EditorFixture fx("mosek");
+  QJsonObject resumo;
+  QString texto, celula;
+  fx.editar(kBlend, [&](TfchForm* f) {
+    ASSERT_TRUE(f->Otimizar());
+    resumo = ResumoJson(f->doc());
+    texto = ResumoTexto(f->doc());
+    f->pgc->setCurrentWidget(f->tsAnl);
+    const QAbstractItemModel* m = f->grdAnl->model();
+    for (int r = 0; m && r < m->rowCount(); ++r)
+      if (m->index(r, 0).data().toString().contains("Ureia"))
+        for (int c = 0; c < m->columnCount(); ++c)
+          if (m->headerData(c, Qt::Horizontal).toString().startsWith("Inclusão"))
+            celula = m->index(r, c).data().toString();
+  });
+  QJsonObject ureia;
+  for (const QJsonValue& v : resumo["sensibilidade"].toArray())
+    if (v.toObject()["nome"].toString().contains("Ureia"))
+      ureia = v.toObject();
+  ASSERT_FALSE(ureia.isEmpty()) << "a ureia fica fora da fórmula 04-14-08";
+  EXPECT_TRUE(ureia["regra"].toString().contains("incompatibilidade")) << ureia["regra"].toString().toStdString();
+  EXPECT_TRUE(ureia["inclusao"].isNull());
+  EXPECT_TRUE(texto.contains("fora pela regra de incompatibilidade")) << texto.toStdString();
+  EXPECT_TRUE(celula.contains("incompatibilidade")) << celula.toStdString();
 }
 
 } // namespace
