@@ -21,6 +21,7 @@ struct LinhaProd {
   QString nome;
   int moeda = 0;
   double custo = 0, qt = 0, prop = 0, custoTotalReais = 0, inclusao = 0, exclusao = 0;
+  QString regra; // a rule keeps it out: no inclusion price to tell
 };
 
 struct Dados {
@@ -44,6 +45,8 @@ Dados coletar(SolutionDocument& doc) {
     l.custoTotalReais = preco::custoReais(num(p, r, "RELFORMPROD_CUSTOTOTAL"), l.moeda, cot);
     l.inclusao = num(p, r, "RELFORMPROD_CUSTOSOMBRA");
     l.exclusao = num(p, r, "RELFORMPROD_CUSTOMARG");
+    if (l.prop <= 0)
+      l.regra = doc.RegraQueMantemFora(inteiro(p, r, "PROD_ID"));
     if (l.prop > 0)
       d.usadas.push_back(l);
     else if (l.inclusao > 0)
@@ -98,7 +101,7 @@ QString ResumoTexto(SolutionDocument& doc) {
   for (const LinhaProd& l : d.sensibilidade)
     s += QStringLiteral("  %1  Custo %2  Inclusão %3\n")
              .arg(l.nome.leftJustified(40), TextoMoeda(l.custo, l.moeda).rightJustified(14),
-                  TextoMoeda(l.inclusao, 0).rightJustified(14));
+                  l.regra.isEmpty() ? TextoMoeda(l.inclusao, 0).rightJustified(14) : l.regra);
   return s;
 }
 
@@ -136,8 +139,11 @@ QJsonObject ResumoJson(SolutionDocument& doc) {
   o["nutrientes"] = nutrs;
   QJsonArray sens;
   for (const LinhaProd& l : d.sensibilidade)
-    sens.append(
-        QJsonObject{{"nome", l.nome}, {"custo", l.custo}, {"moeda", l.moeda}, {"inclusao", l.inclusao}});
+    sens.append(QJsonObject{{"nome", l.nome},
+                            {"custo", l.custo},
+                            {"moeda", l.moeda},
+                            {"inclusao", l.regra.isEmpty() ? QJsonValue(l.inclusao) : QJsonValue()},
+                            {"regra", l.regra.isEmpty() ? QJsonValue() : QJsonValue(l.regra)}});
   o["sensibilidade"] = sens;
   return o;
 }

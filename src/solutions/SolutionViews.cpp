@@ -272,7 +272,7 @@ void SolutionViews::AbrirSensibilidade() {
                QStringLiteral("P.Prod_Nome desc")));
   m_sdAnlRFP->Params().setValue(QStringLiteral("Form_Id"), m_doc.formId());
   const double cot = cur(m_doc.sdForm(), "FORM_COTDOLAR").toDouble();
-  m_sdAnlRFP->events.AfterOpen = [cot](TNDataSet& ds) {
+  m_sdAnlRFP->events.AfterOpen = [this, cot](TNDataSet& ds) {
     esconderTodos(ds);
     rotular(ds, "PROD_NOME", QStringLiteral("Matéria-Prima"), 24);
     rotular(ds, "RELFORMPROD_QT", QStringLiteral("Quant (Kg)"), 10);
@@ -294,7 +294,12 @@ void SolutionViews::AbrirSensibilidade() {
         return TextoMoeda(cot != 0.0 ? f.AsFloat() / cot : 0.0, 1);
       return TextoMoeda(f.AsFloat(), 0);
     };
-    ds.FieldByName(QStringLiteral("RELFORMPROD_CUSTOSOMBRA")).OnGetText = naMoeda;
+    ds.FieldByName(QStringLiteral("RELFORMPROD_CUSTOSOMBRA")).OnGetText = [this, naMoeda](const TNField& f,
+                                                                                         bool display) {
+      const QString regra =
+          m_doc.RegraQueMantemFora(f.DataSet().FieldByName(QStringLiteral("PROD_ID")).Value().toInt());
+      return regra.isEmpty() ? naMoeda(f, display) : regra;
+    };
     ds.FieldByName(QStringLiteral("RELFORMPROD_CUSTOMARG")).OnGetText = naMoeda;
   };
   m_sdAnlRFP->Open();
