@@ -3,6 +3,7 @@
 
 #include "framework/DisplayFormat.h"
 
+#include "framework/TdlgDBErro.h"
 #include "solutions/DocRows.h"
 #include "solutions/SolutionSummary.h"
 
@@ -212,6 +213,32 @@ TEST(EditorFaults, ARawMaterialARuleKeepsOutSaysSoInsteadOfAnInclusionPrice) {
   EXPECT_TRUE(ureia["inclusao"].isNull());
   EXPECT_TRUE(texto.contains("fora pela regra de incompatibilidade")) << texto.toStdString();
   EXPECT_TRUE(celula.contains("incompatibilidade")) << celula.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(EditorFaults, ARefusedRequirementRowComesThroughTheDatabaseErrorDialog) {
+  EditorFixture fx;
+  QString titulo;
+  fx.editar(kBlend, [&](TfchForm* f) {
+    f->pgc->setCurrentWidget(f->tsNutr);
+    const int r = linhaDe(f->doc().sdRFN(), "NUTR_ID", 5);
+    ASSERT_GE(r, 0);
+    // Another program removed the row meanwhile: the write finds nothing to change.
+    fx.scalar("delete from RelFormNutr where Form_Id = ? and Nutr_Id = 5", {kBlend});
+    quandoModalDe<TdlgDBErro>([&](TdlgDBErro* d) {
+      titulo = d->windowTitle();
+      d->accept();
+    });
+    digitarCelula(*f->mdlNutr, r, "RELFORMNUTR_MIN", "3");
+    if (f->doc().sdRFN().State() != TNDataSetState::Browse)
+      f->doc().sdRFN().Cancel();
+  });
+  EXPECT_EQ(titulo, "Erro de Alteração");
+  for (const auto& s : fx.m_prompter.shown())
+    EXPECT_NE(s.kind, "error") << s.text.toStdString(); // told once, in the dialog
 }
 
 } // namespace
