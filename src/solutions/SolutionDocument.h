@@ -43,6 +43,9 @@ public:
 
   // A visible editor shows its messages and asks; a hidden one (batch runs) never does.
   void setVisible(bool on) { m_visible = on; }
+  // How a visible editor tells a requirement or rule row the database refused (its
+  // database error dialog); the write then ends silently with the row kept as typed.
+  std::function<void(const TNDelta&, const EDatabaseError&, UpdateKind)> aoRecusarLinha;
   bool visible() const { return m_visible; }
   // The temporary folder of the model files (ending with a separator).
   void setDirTemp(const QString& dir);

@@ -7,6 +7,7 @@
 #include "framework/Ampulheta.h"
 #include "framework/DisplayFormat.h"
 #include "framework/NDataSetModel.h"
+#include "framework/TdlgDBErro.h"
 #include "solutions/DocRows.h"
 #include "solutions/ui/AmbienteSolucoes.h"
 #include "solutions/ui/TdlgSelTipForm.h"
@@ -53,6 +54,9 @@ TfchForm::TfchForm(const TNContexto& ctx) : TNdlgFichaPags(ctx), m_ambiente(ctx.
   m_doc->setVisible(false);
   m_doc->setDirTemp(m_ambiente.dirTemp);
   m_doc->setCotDolarConfig(m_ambiente.cotDolar ? m_ambiente.cotDolar() : 1.0);
+  m_doc->aoRecusarLinha = [this](const TNDelta& delta, const EDatabaseError& e, UpdateKind k) {
+    TdlgDBErro::exb(delta, e.message(), Dic, k, &prompter(), this);
+  };
   m_views = std::make_unique<SolutionViews>(db, *m_doc);
   BindMestre(m_doc->sdForm());
   m_doc->sdForm().events.AfterOpen = [this](TNDataSet&) { formatarMestre(); };
