@@ -17,7 +17,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kBotao = 18;
 constexpr int kAlturaLista = 300;
 
 } // namespace
@@ -86,22 +85,24 @@ bool TNDBGridPopup::eventFilter(QObject* watched, QEvent* event) {
   return QFrame::eventFilter(watched, event);
 }
 
-TNDBLookupComboBox::TNDBLookupComboBox(QWidget* parent) : QLineEdit(parent) {
-  m_btn = new QToolButton(this);
-  m_btn->setObjectName(QStringLiteral("FSpdBtn"));
-  m_btn->setCursor(Qt::ArrowCursor);
-  m_btn->setArrowType(Qt::DownArrow);
-  m_btn->setFocusPolicy(Qt::NoFocus);
-  connect(m_btn, &QToolButton::clicked, this, &TNDBLookupComboBox::AbrirLista);
-  // Typed text never runs under the side button.
-  setTextMargins(0, 0, kBotao, 0);
+TNDBLookupComboBox::TNDBLookupComboBox(QWidget* parent) : TNCustom2BtnEdit(parent) {
+  spdBtn()->setArrowType(Qt::DownArrow);
+  spdBtn2()->setText(QStringLiteral("+"));
+  spdBtn2()->setToolTip(QStringLiteral("Novo"));
+  connect(this, &TNCustomBtnEdit::spdBtnClick, this, &TNDBLookupComboBox::AbrirLista);
   m_popup = new TNDBGridPopup(*this);
   connect(this, &QLineEdit::textEdited, this, &TNDBLookupComboBox::digitado);
 }
 
-void TNDBLookupComboBox::resizeEvent(QResizeEvent* e) {
-  QLineEdit::resizeEvent(e);
-  m_btn->setGeometry(width() - kBotao - 1, 1, kBotao, height() - 2);
+void TNDBLookupComboBox::setGridHeight(int h) {
+  m_gridHeight = h;
+  m_popup->resize(m_popup->width(), h);
+}
+
+void TNDBLookupComboBox::setGridWidth(int w) {
+  m_gridWidth = w;
+  if (w > 0)
+    m_popup->resize(w, m_popup->height());
 }
 
 void TNDBLookupComboBox::setDataSource(TNDataSource* src, const QString& keyField, const QString& textField) {
@@ -222,6 +223,10 @@ void TNDBLookupComboBox::keyPressEvent(QKeyEvent* e) {
     digitado(typed);
     return;
   }
+  // A key that types replaces from the caret to the end, so a completed tail never
+  // survives what is typed before it.
+  if (!e->text().isEmpty() && e->text().at(0).isPrint() && cursorPosition() < text().size())
+    setSelection(cursorPosition(), static_cast<int>(text().size()) - cursorPosition());
   QLineEdit::keyPressEvent(e);
 }
 

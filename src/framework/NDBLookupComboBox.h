@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/NBtnEdit.h"
 #include "framework/NDataSource.h"
 
 #include <QFrame>
@@ -36,10 +37,18 @@ private:
 // choice that starts with what was typed (in any case); text that matches none keeps
 // what was typed and leaves the key NULL. Bound to a record it writes the key and text
 // columns when the record gathers its changes; unbound it holds KeyValue and TextValue.
-class TNDBLookupComboBox : public QLineEdit {
+// The first side button opens the drop-down; the second (hidden until a form shows it)
+// raises OnSpdBtn2Click, which forms use to open the entity's full list.
+class TNDBLookupComboBox : public TNCustom2BtnEdit {
   Q_OBJECT
 public:
   explicit TNDBLookupComboBox(QWidget* parent = nullptr);
+
+  // The drop-down's size: 300 pixels high at creation; a width of -1 keeps its own.
+  int GridHeight() const { return m_gridHeight; }
+  void setGridHeight(int h);
+  int GridWidth() const { return m_gridWidth; }
+  void setGridWidth(int w);
 
   void setDataSource(TNDataSource* src, const QString& keyField, const QString& textField = {});
   void setGridDataSet(TNDataSet* ds, const QString& gridKeyField, const QString& gridTextField);
@@ -62,7 +71,6 @@ public:
   void AbrirLista();
   void FecharLista(bool take, bool clear = false);
   TNDBGridPopup* popup() const { return m_popup; }
-  QToolButton* spdBtn() const { return m_btn; }
 
   // Writes a pending choice into the record (bound) or into KeyValue (unbound).
   void UpdateData();
@@ -73,7 +81,6 @@ signals:
 protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
 
 private:
   void digitado(const QString& text);
@@ -92,8 +99,9 @@ private:
   QString m_choiceText;
   bool m_choosing = false;
   bool m_showing = false;
-  QToolButton* m_btn;
   TNDBGridPopup* m_popup;
+  int m_gridHeight = 300;
+  int m_gridWidth = -1;
 };
 
 } // namespace qv

@@ -5,6 +5,7 @@
 
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -124,4 +125,43 @@ TEST(LookupSemGrade, OpeningWithoutChoicesSaysWhatIsMissing) {
     EXPECT_EQ(e.message(),
               "GridDataSet fechado ou GridTextField não encontrado no TNDBLookupComboBox \"cbxNutr\".");
   }
+}
+
+TEST_F(Lookup, TheSecondButtonShowsLeftOfTheFirstOnlyWhenAskedAndRaisesItsEvent) {
+  m_box.resize(200, 24);
+  QToolButton* primeiro = m_box.spdBtn();
+  QToolButton* segundo = m_box.spdBtn2();
+  EXPECT_EQ(primeiro->width(), 18);
+  EXPECT_FALSE(segundo->isVisible());
+  EXPECT_EQ(m_box.textMargins().right(), 18);
+  m_box.setSpdBtn2Visible(true);
+  EXPECT_TRUE(segundo->isVisible());
+  EXPECT_EQ(segundo->width(), 18);
+  EXPECT_EQ(segundo->geometry().right() + 1, primeiro->x());
+  EXPECT_EQ(m_box.textMargins().right(), 36);
+  int cliques = 0;
+  QObject::connect(&m_box, &TNCustom2BtnEdit::OnSpdBtn2Click, [&] { ++cliques; });
+  segundo->click();
+  EXPECT_EQ(cliques, 1);
+  EXPECT_FALSE(m_box.popup()->isVisible()); // the second button does not drop the list down
+  m_box.setSpdBtn2Visible(false);
+  EXPECT_FALSE(segundo->isVisible());
+  EXPECT_EQ(m_box.textMargins().right(), 18);
+}
+
+TEST_F(Lookup, TheDropDownTakesTheSizeItIsGiven) {
+  EXPECT_EQ(m_box.GridHeight(), 300);
+  EXPECT_EQ(m_box.GridWidth(), -1);
+  m_box.setGridHeight(180);
+  m_box.setGridWidth(420);
+  EXPECT_EQ(m_box.popup()->height(), 180);
+  EXPECT_EQ(m_box.popup()->width(), 420);
+}
+
+TEST_F(Lookup, AKeyTypedInsideTheTextReplacesFromTheCaretToTheEnd) {
+  typeIn("nit");
+  ASSERT_EQ(m_box.text(), "Nitrogênio");
+  m_box.setCursorPosition(3); // the caret inside, nothing selected
+  QTest::keyClicks(&m_box, "x");
+  EXPECT_EQ(m_box.text(), "Nitx");
 }
