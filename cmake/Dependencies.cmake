@@ -25,6 +25,7 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 find_package(LibArchive REQUIRED)
 find_package(CURL REQUIRED)
 find_package(GTest REQUIRED)
+find_package(Qt6Keychain REQUIRED)
 
 find_program(GLPSOL_EXECUTABLE glpsol)
 find_program(ISQL_EXECUTABLE NAMES isql-fb isql)

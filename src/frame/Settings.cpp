@@ -1,6 +1,7 @@
 #include "frame/Settings.h"
 
 #include "data/EUserException.h"
+#include "frame/CofreSenhas.h"
 
 #include <QFile>
 #include <QLocale>
@@ -51,6 +52,11 @@ int Settings::parsePort(const QString& text) {
   return ok ? v : 25;
 }
 
+// One entry per settings file, so that two homes (or tests) never share a password.
+QString Settings::chaveSenhaSmtp() const {
+  return QStringLiteral("smtp:") + m_arqIni;
+}
+
 void Settings::Ler() {
   QSettings s(m_arqIni, QSettings::IniFormat);
   s.beginGroup("Geral");
@@ -62,7 +68,10 @@ void Settings::Ler() {
   Smtp_Host = readText(s, "Smtp_Host", {});
   Smtp_Port = parsePort(readText(s, "Smtp_Port", "25"));
   Smtp_UserId = readText(s, "Smtp_UserId", {});
-  Smtp_Password = readText(s, "Smtp_Password", {});
+  // The keyring's copy wins; a password still in the file (older versions, or no
+  // keyring) is read from it.
+  const QString noArquivo = readText(s, "Smtp_Password", {});
+  Smtp_Password = CofreSenhas::ler(chaveSenhaSmtp()).value_or(noArquivo);
   s.endGroup();
   s.beginGroup("SAP");
   SAP_Dir = readText(s, "SAP_Dir", m_dirUsuario);
@@ -87,7 +96,12 @@ void Settings::Salvar() const {
     s.setValue("Smtp_Host", Smtp_Host);
     s.setValue("Smtp_Port", Smtp_Port);
     s.setValue("Smtp_UserId", Smtp_UserId);
-    s.setValue("Smtp_Password", Smtp_Password);
+    // With a keyring running the password lives there and leaves the file; without one
+    // the file, readable by its owner only, keeps it.
+    if (CofreSenhas::gravar(chaveSenhaSmtp(), Smtp_Password))
+      s.remove("Smtp_Password");
+    else
+      s.setValue("Smtp_Password", Smtp_Password);
     s.endGroup();
     s.beginGroup("SAP");
     s.setValue("SAP_Dir", SAP_Dir);

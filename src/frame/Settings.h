@@ -47,6 +47,8 @@ public:
 
   // Locale-formatted reals, as the file stores them; text that is no number gives fallback.
   static double parseReal(const QString& text, double fallback);
+  // The keyring entry of this file's SMTP password.
+  QString chaveSenhaSmtp() const;
   static QString formatReal(double value);
   // An integer port; anything else gives 25.
   static int parsePort(const QString& text);
