@@ -214,6 +214,10 @@ QToolButton* RibbonGroup::add(QAction* action, bool large, bool separatorBefore)
   }
   auto* button = new QToolButton(this);
   button->setDefaultAction(action);
+  // A tool button does not follow its action's visibility by itself.
+  const auto seguir = [button, action] { button->setHidden(!action->isVisible()); };
+  connect(action, &QAction::changed, button, seguir);
+  seguir();
   button->setAutoRaise(true);
   if (large) {
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

@@ -119,6 +119,8 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
     if (*c.tab)
       EXPECT_EQ(m.frm.ribbon()->buttonOf(a)->iconSize().width() > 16, c.large);
     EXPECT_EQ(a->isVisible(), c.visible);
+    if (*c.tab)
+      EXPECT_EQ(m.frm.ribbon()->buttonOf(a)->isHidden(), !c.visible);
   }
   // Every command of the program, in the order of its table.
   QStringList nomes, esperados;
