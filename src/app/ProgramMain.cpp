@@ -27,7 +27,9 @@ void encerrar(Aplicacao& aplicacao) {
       d->reject();
   aplicacao.frmMenu().close();
   QApplication::quit();
-  QTimer::singleShot(3000, [&aplicacao] {
+  // Tied to the main window, which lives as long as the composed program: once the loop has
+  // ended and the program is taken down, the timer goes with it.
+  QTimer::singleShot(3000, &aplicacao.frmMenu(), [&aplicacao] {
     aplicacao.fecharBanco();
     std::_Exit(0);
   });
