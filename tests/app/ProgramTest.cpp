@@ -161,6 +161,31 @@ TEST_P(ProgramaComo, ADuplicateSolutionNameIsToldAndTheEditorStays) {
   EXPECT_EQ(p.valor("select count(*) from Form where Form_Nome = '" + outro + "'").toInt(), 1);
 }
 
+TEST_P(ProgramaComo, OptimisingTellsTheResultAndRefreshingTheLibraryAsksFirst) {
+  Programa p(GetParam());
+  Mensagem resultado, pergunta;
+  bool resultados = false;
+  aoMostrar<TlstForm>([&](TlstForm* l) {
+    ASSERT_TRUE(irPara(l, 1));
+    aoMostrar<TfchForm>([&](TfchForm* f) {
+      responder(resultado, QMessageBox::Ok);
+      f->btnOtimizar->click();
+      resultados = f->pgc->currentWidget() == f->tsSol;
+      responder(pergunta, QMessageBox::No); // "No" leaves the solution as it is
+      f->btnAtualizarBib->click();
+      f->btnCcl->click();
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actForm");
+  EXPECT_EQ(resultado.texto, "Solução ótima encontrada!");
+  EXPECT_TRUE(resultados);
+  EXPECT_TRUE(pergunta.texto.startsWith("Este comando atualiza os preços")) << pergunta.texto.toStdString();
+  EXPECT_EQ(pergunta.icone, QMessageBox::Warning);
+  EXPECT_EQ(p.valor("select Form_OtimizStatus from Form where Form_Id = 1").toInt(), 1);
+}
+
 TEST_P(ProgramaComo, TheSolverCommandNamesTheProgramsOptimiser) {
   Programa p(GetParam());
   p.menu().FormShow();
