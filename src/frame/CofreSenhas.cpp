@@ -27,11 +27,6 @@ bool executar(QKeychain::Job& job) {
   return terminou;
 }
 
-bool semChaveiro(QKeychain::Error e) {
-  return e == QKeychain::NoBackendAvailable || e == QKeychain::NotImplemented || e == QKeychain::OtherError ||
-         e == QKeychain::AccessDenied || e == QKeychain::AccessDeniedByUser;
-}
-
 } // namespace
 
 std::optional<QString> ler(const QString& chave) {
@@ -61,8 +56,7 @@ bool disponivel() {
   if (!executar(job))
     return false;
   // Reaching the keyring and finding no such entry is an answer.
-  return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound ||
-         !semChaveiro(job.error());
+  return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
 }
 
 } // namespace qv::CofreSenhas

@@ -118,15 +118,14 @@ TNDBEdit::TNDBEdit(QWidget* parent)
                                    f->setText(EditMask::parse(f->EditMask()).stored(text()));
                                  } catch (...) {
                                    m_recusado = text();
-                                   m_temRecusa = true;
                                    throw;
                                  }
                                }
                                m_dirty = false;
-                               m_temRecusa = false;
+                               m_recusado.reset();
                              }) {
   connect(this, &QLineEdit::textEdited, this, [this] {
-    m_temRecusa = false;
+    m_recusado.reset();
     if (m_link.beginChange())
       m_dirty = true;
     else
@@ -135,7 +134,7 @@ TNDBEdit::TNDBEdit(QWidget* parent)
   // Leaving the box writes what it holds; a refusal is told here, in the box's window, and
   // the typed text stays for correction.
   connect(this, &QLineEdit::editingFinished, this, [this] {
-    if (m_dirty && m_temRecusa && text() == m_recusado)
+    if (m_dirty && m_recusado == text())
       return;
     try {
       m_link.write();

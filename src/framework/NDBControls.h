@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <optional>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -55,8 +56,7 @@ private:
   bool m_dirty = false;
   // The text last refused (already told to the user); leaving the box again with it
   // unchanged does not tell it twice.
-  QString m_recusado;
-  bool m_temRecusa = false;
+  std::optional<QString> m_recusado;
 };
 
 class TNDBMemo : public QPlainTextEdit {

@@ -461,19 +461,25 @@ void PostarSeAlterado(TNDataSet& ds) {
     ds.Post();
 }
 
-void AplicarOuLancar(TNDataSet& ds) {
+void AplicarOuLancar(TNDataSet& ds, const TNRecusaFn& aoRecusar) {
   std::optional<EDatabaseError> erro;
   struct Restaurar {
     TNDataSetEvents& ev;
     decltype(TNDataSetEvents::OnReconcileError) antes;
     ~Restaurar() { ev.OnReconcileError = std::move(antes); }
   } restaurar{ds.events, ds.events.OnReconcileError};
-  ds.events.OnReconcileError = [&erro](TNDataSet&, const TNDelta&, const EDatabaseError& e, UpdateKind) {
+  ds.events.OnReconcileError = [&erro, &aoRecusar](TNDataSet&, const TNDelta& d, const EDatabaseError& e,
+                                                   UpdateKind k) {
     erro = e;
+    if (aoRecusar)
+      aoRecusar(d, e, k);
     return TNReconcileAction::Abort;
   };
-  if (ds.ApplyUpdates(0) > 0)
-    throw erro ? *erro : EDatabaseError(QStringLiteral("Não foi possível gravar as alterações."));
+  if (ds.ApplyUpdates(0) == 0)
+    return;
+  if (aoRecusar && erro)
+    throw EAbort(); // already told
+  throw erro ? *erro : EDatabaseError(QStringLiteral("Não foi possível gravar as alterações."));
 }
 
 } // namespace qv

@@ -235,8 +235,10 @@ private:
 };
 
 // Sends the pending changes, stopping at the first row refused and raising its error
-// with the engine's text (the row stays pending, nothing after it is sent).
-void AplicarOuLancar(TNDataSet& ds);
+// with the engine's text (the row stays pending, nothing after it is sent). With
+// `aoRecusar`, the refusal is told through it (with the row) and the write ends silently.
+using TNRecusaFn = std::function<void(const TNDelta&, const EDatabaseError&, UpdateKind)>;
+void AplicarOuLancar(TNDataSet& ds, const TNRecusaFn& aoRecusar = {});
 
 // Posts the row being edited or inserted; a row opened for editing and left as it was is
 // not written (no change, no write) and goes back to browsing.

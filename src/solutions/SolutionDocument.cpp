@@ -157,29 +157,7 @@ void SolutionDocument::novaTransacao() {
 void SolutionDocument::aplicar(TNSimpleDataSet& ds) {
   novaTransacao();
   Transaction t(m_db);
-  if (!m_visible || !aoRecusarLinha) {
-    AplicarOuLancar(ds);
-    t.commit();
-    return;
-  }
-  bool recusada = false;
-  const auto antes = ds.events.OnReconcileError;
-  ds.events.OnReconcileError = [this, &recusada](TNDataSet&, const TNDelta& d, const EDatabaseError& e,
-                                                 UpdateKind k) {
-    recusada = true;
-    aoRecusarLinha(d, e, k);
-    return TNReconcileAction::Abort;
-  };
-  int erros = 0;
-  try {
-    erros = ds.ApplyUpdates(0);
-  } catch (...) {
-    ds.events.OnReconcileError = antes;
-    throw;
-  }
-  ds.events.OnReconcileError = antes;
-  if (recusada || erros > 0)
-    throw EAbort(); // already told
+  AplicarOuLancar(ds, m_visible ? aoRecusarLinha : TNRecusaFn());
   t.commit();
 }
 

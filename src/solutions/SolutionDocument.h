@@ -45,7 +45,7 @@ public:
   void setVisible(bool on) { m_visible = on; }
   // How a visible editor tells a requirement or rule row the database refused (its
   // database error dialog); the write then ends silently with the row kept as typed.
-  std::function<void(const TNDelta&, const EDatabaseError&, UpdateKind)> aoRecusarLinha;
+  TNRecusaFn aoRecusarLinha;
   bool visible() const { return m_visible; }
   // The temporary folder of the model files (ending with a separator).
   void setDirTemp(const QString& dir);

@@ -25,6 +25,13 @@ bool irPara(TlstForm* l, int formId) {
   return l->cdsMestre->Locate(QStringLiteral("FORM_ID"), {formId});
 }
 
+// Types a new name into the open editor, as a user does.
+void digitarNome(TfchForm* f, const QString& nome) {
+  f->edtNome->setFocus();
+  f->edtNome->selectAll();
+  QTest::keyClicks(f->edtNome, nome);
+}
+
 // Screenshots on request (QV_SCREENSHOT_DIR), for a person to look at.
 void fotografar(QWidget* w, const QString& nome) {
   const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
@@ -117,9 +124,7 @@ TEST_P(ProgramaComo, EscOnAnEditedSolutionAsksAndNoClosesWithoutSaving) {
   aoMostrar<TlstForm>([&](TlstForm* l) {
     ASSERT_TRUE(irPara(l, 3));
     aoMostrar<TfchForm>([&](TfchForm* f) {
-      f->edtNome->setFocus();
-      f->edtNome->selectAll();
-      QTest::keyClicks(f->edtNome, "Outro nome");
+      digitarNome(f, "Outro nome");
       responder(pergunta, QMessageBox::No);
       QTest::keyClick(f, Qt::Key_Escape);
       fechou = !f->isVisible();
@@ -144,9 +149,7 @@ TEST_P(ProgramaComo, ADuplicateSolutionNameIsToldAndTheEditorStays) {
   aoMostrar<TlstForm>([&](TlstForm* l) {
     ASSERT_TRUE(irPara(l, 3));
     aoMostrar<TfchForm>([&](TfchForm* f) {
-      f->edtNome->setFocus();
-      f->edtNome->selectAll();
-      QTest::keyClicks(f->edtNome, outro);
+      digitarNome(f, outro);
       responder(aviso, QMessageBox::Ok);
       f->btnOk->click();
       ficou = f->isVisible();
