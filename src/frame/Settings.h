@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -27,6 +28,15 @@ public:
   QString Smtp_UserId;
   QString Smtp_Password;
   QString SAP_Dir;
+
+  // What reading the file found wrong (a value replaced by its default), each said once.
+  const QStringList& avisos() const { return m_avisos; }
+  // The file's exchange rate could not be used; CotDolar holds the default, which must
+  // not be written over a solution's own rate.
+  bool cotDolarInvalida() const { return m_cotDolarInvalida; }
+  // The range a solution's exchange rate accepts.
+  static constexpr double kCotDolarMin = 0.01;
+  static constexpr double kCotDolarMax = 10.0;
 
   // True when the sender's address, the server and the user name are all filled.
   bool SmtpOk() const;
@@ -58,6 +68,8 @@ private:
   QString m_dirUsuario;
   QString m_defaultDatabase;
   QString m_databaseOverride;
+  QStringList m_avisos;
+  bool m_cotDolarInvalida = false;
 };
 
 } // namespace qv

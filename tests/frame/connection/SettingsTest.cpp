@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -76,6 +77,34 @@ TEST(Settings, BadNumbersFallBackAndSmtpNeedsUserName) {
   EXPECT_FALSE(s.SmtpOk());
   EXPECT_EQ(Settings::parsePort("587"), 587);
   EXPECT_EQ(Settings::parsePort("5x"), 25);
+}
+
+// The rate is read in the locale's format or with a point, and a value the solutions
+// could not take is reported, never turned silently into the default.
+TEST(Settings, ExchangeRateIsReadInEitherFormatAndABadOneIsReported) {
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  const struct {
+    const char* linha;
+    double cot;
+    bool aviso;
+  } cases[] = {{"CotDolar=5,2", 5.2, false},  {"CotDolar=\"5,2\"", 5.2, false}, {"CotDolar=5.2", 5.2, false},
+               {"CotDolar=0,01", 0.01, false}, {"CotDolar=10", 10, false},       {"", 1.0, false},
+               {"CotDolar=nan", 1.0, true},    {"CotDolar=inf", 1.0, true},      {"CotDolar=1e30", 1.0, true},
+               {"CotDolar=1e15", 1.0, true},   {"CotDolar=abc", 1.0, true},      {"CotDolar=", 1.0, true},
+               {"CotDolar=0", 1.0, true},      {"CotDolar=-5,2", 1.0, true},     {"CotDolar=10,01", 1.0, true}};
+  for (const auto& c : cases) {
+    test::TempHome home;
+    const Folders f = Folders::compute(home.path());
+    writeIni(f.arqIni, QByteArray("[Geral]\n") + c.linha + "\n");
+    const Settings s = settingsIn(f);
+    EXPECT_DOUBLE_EQ(s.CotDolar, c.cot) << c.linha;
+    EXPECT_EQ(s.avisos().size(), c.aviso ? 1 : 0) << c.linha;
+    EXPECT_EQ(s.cotDolarInvalida(), c.aviso) << c.linha;
+    if (c.aviso && !s.avisos().isEmpty())
+      EXPECT_TRUE(s.avisos().first().contains("entre 0,01 e 10")) << s.avisos().first().toStdString();
+  }
+  QLocale::setDefault(antes);
 }
 
 TEST(Settings, SaveRoundTripsKeepsTheDatabaseAndIsPrivate) {
