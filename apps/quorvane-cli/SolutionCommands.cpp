@@ -44,6 +44,9 @@ int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& o
   if (escolhas != 1 || !args.arguments.isEmpty())
     throw qv::EUserException(
         QStringLiteral("optimise recebe exatamente uma de --form ID, --client NOME ou --all."));
+  if (args.updateRate && env.settings.cotDolarInvalida())
+    throw qv::EUserException(QStringLiteral(
+        "A cotação do dólar configurada não é válida; --update-rate não foi aplicado e nada foi otimizado."));
   if (!args.form.isEmpty())
     sel.formId = formIdOf(args.form);
   sel.cliente = args.client;

@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
   qv::AppEnvironment env = qv::AppEnvironment::init(QCoreApplication::applicationDirPath(), app.arguments());
   if (!args.database.isEmpty())
     env.settings.setDatabaseOverride(args.database);
+  for (const QString& aviso : env.settings.avisos())
+    err() << "Aviso: " << aviso << '\n';
+  err().flush();
   try {
     if (args.command == QLatin1String("init-db"))
       return initDb(args, env.settings);

@@ -4,6 +4,7 @@
 #include "engine/SolverBackend.h"
 
 #include <QLocale>
+#include <limits>
 
 namespace qv {
 
@@ -34,7 +35,11 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
     : m_env(iniciarAmbiente(appDir, argumentos)),
       m_dtm(std::make_unique<Tdtm>(m_env.folders, m_env.settings, m_prompter, m_env.debug)),
       m_ctx(std::make_unique<TNContexto>([this] { return m_dtm->sqlCon(); }, m_dtm->Dic(), m_prompter)),
-      m_solucoes{otimizador, m_env.folders.dirTemp, [this] { return m_env.settings.CotDolar; }} {
+      m_solucoes{otimizador, m_env.folders.dirTemp, [this] {
+                     // An unusable configured rate is never offered to a solution.
+                     return m_env.settings.cotDolarInvalida() ? std::numeric_limits<double>::quiet_NaN()
+                                                              : m_env.settings.CotDolar;
+                   }} {
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
   m_ctx->registrar(m_solucoes);
   m_frmMenu = std::make_unique<TfrmMenu>(*m_dtm, m_env.settings, *m_ctx,

@@ -166,7 +166,7 @@ void TdlgConfig::GuardarControles() {
   // The box shows two decimals: a rate with more keeps its value unless the user changed it.
   const double shown = std::round(m_cotLida * 100.0) / 100.0;
   if (std::abs(m_cotDolar->value() - shown) > 1e-9 || m_cotLida < kCotMin || m_cotLida > kCotMax)
-    m_settings.CotDolar = m_cotDolar->value();
+    m_settings.definirCotDolar(m_cotDolar->value());
   m_settings.Smtp_Host = m_host->text();
   m_settings.Smtp_Port = Settings::parsePort(m_port->text());
   m_settings.Smtp_UserId = m_user->text();

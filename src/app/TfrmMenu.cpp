@@ -213,6 +213,8 @@ void TfrmMenu::FormShow() {
   AjusteCaption();
   AtualizarCaptionCotacao();
   action(QStringLiteral("actTestes"))->setText(m_otimizador);
+  for (const QString& aviso : m_settings.avisos())
+    m_prompter.warning(aviso);
 }
 
 void TfrmMenu::Mostrar_Empresa() {

@@ -5,9 +5,12 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QMetaType>
 #include <QSettings>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 namespace qv {
 
@@ -25,7 +28,11 @@ bool ehSha256Hex(const QByteArray& text) {
 }
 
 QString readText(QSettings& s, const char* key, const QString& def) {
-  return s.value(QLatin1String(key), def).toString();
+  const QVariant v = s.value(QLatin1String(key), def);
+  // An unquoted "5,2" comes back from the ini reader as the list {"5", "2"}.
+  if (v.typeId() == QMetaType::QStringList)
+    return v.toStringList().join(QLatin1Char(','));
+  return v.toString();
 }
 
 } // namespace
@@ -35,10 +42,20 @@ Settings::Settings(QString arqIni, QString dirUsuario, QString defaultDatabase)
       m_defaultDatabase(std::move(defaultDatabase)) {}
 
 double Settings::parseReal(const QString& text, double fallback) {
+  // Group separators are refused, so "5,2" is never read as 52 and "5.2" never as 52
+  // under a locale that groups with a point.
+  const QString t = text.trimmed();
   bool ok = false;
-  double v = QLocale().toDouble(text.trimmed(), &ok);
-  if (!ok)
-    v = QLocale::c().toDouble(text.trimmed(), &ok);
+  for (QLocale l : {QLocale(), QLocale::c()}) {
+    l.setNumberOptions(QLocale::RejectGroupSeparator);
+    const double v = l.toDouble(t, &ok);
+    if (ok)
+      return v;
+  }
+  // A comma decimal written under a locale that uses a point.
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  const double v = c.toDouble(QString(t).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
   return ok ? v : fallback;
 }
 
@@ -57,10 +74,28 @@ QString Settings::chaveSenhaSmtp() const {
   return QStringLiteral("smtp:") + m_arqIni;
 }
 
+void Settings::lerCotDolar(const std::optional<QString>& texto) {
+  CotDolar = kCotDolarPadrao;
+  m_cotDolarInvalida = false;
+  if (!texto)
+    return;
+  const double v = parseReal(*texto, std::numeric_limits<double>::quiet_NaN());
+  if (std::isfinite(v) && v >= kCotDolarMin && v <= kCotDolarMax) {
+    CotDolar = v;
+    return;
+  }
+  m_cotDolarInvalida = true;
+  m_avisos << QStringLiteral("A cotação do dólar do arquivo de configurações (\"%1\") não é válida: use um "
+                             "valor entre 0,01 e 10 em Configurações. Até lá vale %2 e as soluções "
+                             "mantêm a sua própria cotação.")
+                  .arg(*texto, QLocale().toString(kCotDolarPadrao, 'f', 4));
+}
+
 void Settings::Ler() {
   QSettings s(m_arqIni, QSettings::IniFormat);
+  m_avisos.clear();
   s.beginGroup("Geral");
-  CotDolar = parseReal(readText(s, "CotDolar", QString()), 1.0);
+  lerCotDolar(s.contains("CotDolar") ? std::optional(readText(s, "CotDolar", {})) : std::nullopt);
   s.endGroup();
   s.beginGroup("Smtp");
   Smtp_FromName = readText(s, "Smtp_FromName", {});

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qv {
 
@@ -20,7 +21,8 @@ public:
   // because it holds the SMTP password. Throws EUserException when it cannot be written.
   void Salvar() const;
 
-  double CotDolar = 1.0;
+  static constexpr double kCotDolarPadrao = 1.0;
+  double CotDolar = kCotDolarPadrao;
   QString Smtp_FromName;
   QString Smtp_FromAddress;
   QString Smtp_Host;
@@ -34,6 +36,11 @@ public:
   // The file's exchange rate could not be used; CotDolar holds the default, which must
   // not be written over a solution's own rate.
   bool cotDolarInvalida() const { return m_cotDolarInvalida; }
+  // A rate the user confirmed (the configuration dialog keeps it within the range).
+  void definirCotDolar(double v) {
+    CotDolar = v;
+    m_cotDolarInvalida = false;
+  }
   // The range a solution's exchange rate accepts.
   static constexpr double kCotDolarMin = 0.01;
   static constexpr double kCotDolarMax = 10.0;
@@ -64,6 +71,8 @@ public:
   static int parsePort(const QString& text);
 
 private:
+  void lerCotDolar(const std::optional<QString>& texto);
+
   QString m_arqIni;
   QString m_dirUsuario;
   QString m_defaultDatabase;

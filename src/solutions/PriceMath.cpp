@@ -44,4 +44,8 @@ bool cotacoesIguais(double a, double b) {
   return arredondarPar(a * 10000.0) == arredondarPar(b * 10000.0);
 }
 
+bool cotacaoValida(double cot) {
+  return std::isfinite(cot) && cot >= kCotDolarMin && cot <= kCotDolarMax;
+}
+
 } // namespace qv::preco

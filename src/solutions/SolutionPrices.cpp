@@ -134,7 +134,8 @@ void SolutionDocument::Recalcular_Solucao() {
 }
 
 bool SolutionDocument::VerificarCotacao() {
-  if (m_sdForm->IsEmpty())
+  // An unusable configured rate (reported when the settings were read) is never taken.
+  if (m_sdForm->IsEmpty() || !preco::cotacaoValida(m_cotConfig))
     return false;
   if (preco::cotacoesIguais(cur(*m_sdForm, "FORM_COTDOLAR").toDouble(), m_cotConfig))
     return false;
