@@ -32,6 +32,7 @@ enum {
   MSK_RES_ERR_FILE_WRITE = 1041,
   MSK_RES_ERR_SPACE = 1050,
   MSK_RES_ERR_NO_VERDICT = 1060,
+  MSK_RES_ERR_HUGE_VALUE = 1070, /* an objective or matrix value that is not finite or above 1e20 */
   MSK_RES_ERR_INTERNAL = 3999
 };
 

@@ -232,7 +232,7 @@ TEST_F(MskTest, BadCallsReturnErrorCodes) {
   ASSERT_EQ(MSK_makeenv(&raw, nullptr, nullptr, ""), MSK_RES_OK);
   const EnvPtr uninit(raw);
   const int bad[] = {7};
-  const double zero[] = {0}, one[] = {1};
+  const double zero[] = {0}, one[] = {1}, nan[] = {std::nan("")}, huge[] = {1e25}, inf[] = {HUGE_VAL};
   const int ptr0[] = {0}, ptre1[] = {1};
   struct Case {
     const char* what;
@@ -253,6 +253,22 @@ TEST_F(MskTest, BadCallsReturnErrorCodes) {
        MSK_inputdata(t, 0, 1, 0, 1, one, 0, ptr0, ptre1, bad, zero, nullptr, nullptr, nullptr, ptr0, zero,
                      one),
        MSK_RES_ERR_INDEX},
+      // Values the simplex code would assert on never reach it.
+      {"objective NaN",
+       MSK_inputdata(t, 0, 1, 0, 1, nan, 0, ptr0, ptr0, ptr0, zero, nullptr, nullptr, nullptr, ptr0, zero, one),
+       MSK_RES_ERR_HUGE_VALUE},
+      {"objective huge",
+       MSK_inputdata(t, 0, 1, 0, 1, huge, 0, ptr0, ptr0, ptr0, zero, nullptr, nullptr, nullptr, ptr0, zero, one),
+       MSK_RES_ERR_HUGE_VALUE},
+      {"objective infinite",
+       MSK_inputdata(t, 0, 1, 0, 1, inf, 0, ptr0, ptr0, ptr0, zero, nullptr, nullptr, nullptr, ptr0, zero, one),
+       MSK_RES_ERR_HUGE_VALUE},
+      {"matrix value huge",
+       MSK_inputdata(t, 1, 1, 1, 1, one, 0, ptr0, ptre1, ptr0, huge, ptr0, zero, one, ptr0, zero, one),
+       MSK_RES_ERR_HUGE_VALUE},
+      {"bound NaN",
+       MSK_inputdata(t, 0, 1, 0, 1, one, 0, ptr0, ptr0, ptr0, zero, nullptr, nullptr, nullptr, ptr0, nan, one),
+       MSK_RES_ERR_BOUND_KEY},
       {"task of uninitialised env", MSK_maketask(uninit.get(), 1, 1, &none), MSK_RES_ERR_ENV_NOT_INITIALISED},
       {"write to missing folder", MSK_writedata(t, path("no/such/dir/m.lp").c_str()), MSK_RES_ERR_FILE_OPEN},
       {"feasible has no infeasible subset", MSK_getinfeasiblesubproblem(t, MSK_SOL_BAS, &none),
