@@ -55,11 +55,12 @@ BatchOptimiser::executar(const std::vector<int>& ids,
     QElapsedTimer t;
     t.start();
     try {
-      doc.Abrir(ids[i], m_options.updateRate);
+      doc.Abrir(ids[i]);
       item.nome = doc.sdForm().FieldByName(QStringLiteral("FORM_NOME")).AsString();
       if (m_options.refresh)
         doc.Atualizar_Prod();
-      item.otimo = doc.Otimizar(m_backend);
+      item.otimo = doc.Otimizar(m_backend, m_options.updateRate ? std::optional(m_options.cotDolarConfig)
+                                                                : std::nullopt);
       item.ok = true;
     } catch (const EUserException& e) {
       item.erro = e.message();

@@ -33,10 +33,9 @@ inline QVariant cur(const TNDataSet& ds, const char* field) {
 inline void set(TNDataSet& ds, const char* field, const QVariant& v) {
   ds.FieldByName(QLatin1String(field)).setValue(v);
 }
-// A result that a NUMERIC(18, s) column cannot hold is stored as 0.
-inline double decimalOuZero(double v) {
-  return std::isfinite(v) && std::fabs(v) < 1e13 ? v : 0.0;
-}
+// A computed value checked against its NUMERIC(18, s) column: a value the column cannot
+// hold raises EUserException (a zero in its place would pass for a result).
+double decimalDe(const char* campo, double v);
 
 // Lifts a read-only field for the program's own writes, restoring it afterwards.
 class Gravavel {

@@ -1,5 +1,6 @@
 #include "solutions/ModelBuilder.h"
 
+#include "solutions/ModelInputCheck.h"
 #include "solutions/UnitConv.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ int addRow(TRestr& r, const std::string& nome, double rhs, int dir) {
 } // namespace
 
 void ModelBuilder::build(const ModelInput& in, BuiltModel& m) {
+  ModelInputCheck::validar(in);
   addProds(in, m);
   addSoma(in, m);
   addNutrs(in, m);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QString>
 #include <QVariant>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@ namespace qv {
 // What the optimisation reads of one solution, taken from the document's rows in the
 // editor's order. NULL numbers stay NULL here; the builder applies the rules for them.
 struct ModelForm {
+  QString nome;
   int tipo = 0; // 0 "Fórmula", 1 "Adubação"
   double cotDolar = 1.0;
   bool restrProd = false;
@@ -22,6 +24,7 @@ struct ModelForm {
 
 struct ModelProd {
   int prodId = 0;
+  QString nome;
   QVariant grpProdId;
   double custo = 0.0;
   int moeda = 0;
@@ -34,6 +37,7 @@ struct ModelProd {
 
 struct ModelNutr {
   int nutrId = 0;
+  QString nome;
   bool restr = false;
   QVariant min;
   QVariant max;

@@ -348,6 +348,7 @@ void SolutionDocument::Salvar() {
 ModelInput SolutionDocument::modelInput() const {
   ModelInput in;
   const TNDataSet& f = *m_sdForm;
+  in.form.nome = cur(f, "FORM_NOME").toString();
   in.form.tipo = tipo();
   in.form.cotDolar = cur(f, "FORM_COTDOLAR").toDouble();
   in.form.restrProd = Sql::isTrue(cur(f, "FORM_RESTRPROD"));
@@ -363,6 +364,7 @@ ModelInput SolutionDocument::modelInput() const {
       continue;
     ModelProd mp;
     mp.prodId = inteiro(p, r, "PROD_ID");
+    mp.nome = val(p, r, "PROD_NOME").toString();
     mp.grpProdId = val(p, r, "GRPPROD_ID");
     mp.custo = num(p, r, "RELFORMPROD_CUSTO");
     mp.moeda = inteiro(p, r, "RELFORMPROD_MOEDA");
@@ -377,6 +379,7 @@ ModelInput SolutionDocument::modelInput() const {
   for (int r = 0; r < n.RecordCount(); ++r) {
     ModelNutr mn;
     mn.nutrId = inteiro(n, r, "NUTR_ID");
+    mn.nome = val(n, r, "NUTR_NOME").toString();
     mn.restr = flag(n, r, "RELFORMNUTR_RESTR");
     mn.min = val(n, r, "RELFORMNUTR_MIN");
     mn.max = val(n, r, "RELFORMNUTR_MAX");

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace qv {
 
 class Prompter;
 class SolverBackend;
+struct SolveOutcome;
 struct BuiltModel;
 
 // Where the time of one optimisation went, in milliseconds.
@@ -95,7 +97,9 @@ public:
   double conteudo(int prodId, int nutrId) const;
 
   // Operations.
-  bool Otimizar(SolverBackend& backend);
+  // Builds, solves and stores in one transaction. novaCotacao: the configured rate the
+  // solution takes with these results (a batch run's rate update), written only with them.
+  bool Otimizar(SolverBackend& backend, std::optional<double> novaCotacao = std::nullopt);
   void Calcular_Preco();
   void Calcular_Precos();
   void Calcular_Preco_Total();
@@ -141,6 +145,7 @@ private:
   void setFormValue(const char* field, const QVariant& value);
   void emTransacao(const std::function<void()>& f);
   void gravarResultados(const BuiltModel& m, double objetivo);
+  void gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r);
   void Atualizar_Prod_Interno();
   void recalcularInterno();
 

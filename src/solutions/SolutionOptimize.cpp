@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace qv {
 
@@ -27,7 +28,7 @@ double ms(QElapsedTimer& t) {
 
 } // namespace
 
-bool SolutionDocument::Otimizar(SolverBackend& backend) {
+bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> novaCotacao) {
   if (m_sdForm->IsEmpty())
     throw EUserException(QStringLiteral("Nenhuma solução aberta."));
   if (tipo() != 0 && tipo() != 1)
@@ -45,6 +46,21 @@ bool SolutionDocument::Otimizar(SolverBackend& backend) {
   LimparArquivosModelo(dir);
   m_timings.arquivos += ms(t);
 
+  // A new rate takes part in the model and is written with the results, or not at all.
+  const bool browse = m_sdForm->State() == TNDataSetState::Browse;
+  const QVariant cotAntes = cur(*m_sdForm, "FORM_COTDOLAR");
+  auto desfazerCotacao = qScopeGuard([&] {
+    if (browse)
+      m_sdForm->Cancel();
+    else
+      set(*m_sdForm, "FORM_COTDOLAR", cotAntes);
+    emit formChanged();
+  });
+  if (novaCotacao && !preco::cotacoesIguais(cotAntes.toDouble(), *novaCotacao))
+    setFormValue("FORM_COTDOLAR", *novaCotacao);
+  else
+    desfazerCotacao.dismiss();
+
   BuiltModel m;
   ModelBuilder::build(modelInput(), m);
   m_timings.montagem += ms(t);
@@ -55,9 +71,23 @@ bool SolutionDocument::Otimizar(SolverBackend& backend) {
 
   const SolveOutcome r = backend.resolverModelo(m.restr, m.vars, (dir + suffix).toLocal8Bit().toStdString());
   m_timings.solver += ms(t);
+  desfazerCotacao.dismiss(); // from here the transaction puts back what it does not write
 
+  try {
+    gravarOtimizacao(m, r);
+  } catch (const EUserException& e) {
+    throw EUserException(QStringLiteral("Solução '%1': %2").arg(cur(*m_sdForm, "FORM_NOME").toString(), e.message()));
+  }
+  m_timings.gravacao += ms(t);
+  // Told once the results are stored, never before a write that may still fail.
   if (r.optimal && m_visible)
     m_prompter.information(QStringLiteral("Solução ótima encontrada!"));
+  if (!r.optimal && m_visible)
+    m_prompter.warning(QStringLiteral("Solução não encontrada!"));
+  return r.optimal;
+}
+
+void SolutionDocument::gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r) {
   emTransacao([&] {
     TNFreezeDisplays freezeP(*m_cdsRFP);
     TNFreezeDisplays freezeN(*m_sdRFN);
@@ -73,16 +103,12 @@ bool SolutionDocument::Otimizar(SolverBackend& backend) {
     Calcular_Preco_Total();
     Salvar();
   });
-  m_timings.gravacao += ms(t);
-  if (!r.optimal && m_visible)
-    m_prompter.warning(QStringLiteral("Solução não encontrada!"));
-  return r.optimal;
 }
 
 void SolutionDocument::gravarResultados(const BuiltModel& m, double objetivo) {
   const int tp = tipo();
-  setFormValue("FORM_CUSTO", decimalOuZero(tp == 0 ? objetivo * 10.0 : objetivo));
-  setFormValue("FORM_QT", decimalOuZero(m.restr.Res[static_cast<std::size_t>(m.somaRow)]));
+  setFormValue("FORM_CUSTO", decimalDe("FORM_CUSTO", tp == 0 ? objetivo * 10.0 : objetivo));
+  setFormValue("FORM_QT", decimalDe("FORM_QT", m.restr.Res[static_cast<std::size_t>(m.somaRow)]));
   const double formQt = cur(*m_sdForm, "FORM_QT").toDouble();
 
   TNDataSet& p = *m_cdsRFP;
@@ -97,17 +123,17 @@ void SolutionDocument::gravarResultados(const BuiltModel& m, double objetivo) {
     p.MoveTo(r);
     p.Edit();
     if (tp == 1) {
-      set(p, "RELFORMPROD_QT", decimalOuZero(res));
+      set(p, "RELFORMPROD_QT", decimalDe("RELFORMPROD_QT", res));
       set(p, "RELFORMPROD_PROP",
-          formQt > 0 ? decimalOuZero(cur(p, "RELFORMPROD_QT").toDouble() / formQt * 100.0) : 0.0);
+          formQt > 0 ? decimalDe("RELFORMPROD_PROP", cur(p, "RELFORMPROD_QT").toDouble() / formQt * 100.0) : 0.0);
     } else {
-      set(p, "RELFORMPROD_PROP", decimalOuZero(res));
-      set(p, "RELFORMPROD_QT", decimalOuZero(cur(p, "RELFORMPROD_PROP").toDouble() / 100.0 * 1000.0));
+      set(p, "RELFORMPROD_PROP", decimalDe("RELFORMPROD_PROP", res));
+      set(p, "RELFORMPROD_QT", decimalDe("RELFORMPROD_QT", cur(p, "RELFORMPROD_PROP").toDouble() / 100.0 * 1000.0));
     }
     set(p, "RELFORMPROD_CUSTOTOTAL",
-        decimalOuZero(cur(p, "RELFORMPROD_CUSTO").toDouble() * cur(p, "RELFORMPROD_QT").toDouble() / 1000.0));
-    set(p, "RELFORMPROD_CUSTOSOMBRA", v && v->TemSombra() ? decimalOuZero(v->AllowDec) * 1000.0 : 0.0);
-    set(p, "RELFORMPROD_CUSTOMARG", v && v->TemMarginal() ? decimalOuZero(v->AllowInc) * 1000.0 : 0.0);
+        decimalDe("RELFORMPROD_CUSTOTOTAL", cur(p, "RELFORMPROD_CUSTO").toDouble() * cur(p, "RELFORMPROD_QT").toDouble() / 1000.0));
+    set(p, "RELFORMPROD_CUSTOSOMBRA", v && v->TemSombra() ? decimalDe("RELFORMPROD_CUSTOSOMBRA", v->AllowDec * 1000.0) : 0.0);
+    set(p, "RELFORMPROD_CUSTOMARG", v && v->TemMarginal() ? decimalDe("RELFORMPROD_CUSTOMARG", v->AllowInc * 1000.0) : 0.0);
     Calcular_Preco();
     p.Post();
   }
@@ -122,13 +148,13 @@ void SolutionDocument::gravarResultados(const BuiltModel& m, double objetivo) {
     n.MoveTo(k);
     n.Edit();
     if (tp == 1) {
-      set(n, "RELFORMNUTR_QT", decimalOuZero(res));
+      set(n, "RELFORMNUTR_QT", decimalDe("RELFORMNUTR_QT", res));
       const double b = ConvUnidAdub(ub, 0, cur(n, "RELFORMNUTR_QT").toDouble());
-      set(n, "RELFORMNUTR_PROP", formQt > 0 ? decimalOuZero(ConvUnidNutr(0, u, b / formQt * 100.0)) : 0.0);
+      set(n, "RELFORMNUTR_PROP", formQt > 0 ? decimalDe("RELFORMNUTR_PROP", ConvUnidNutr(0, u, b / formQt * 100.0)) : 0.0);
     } else {
-      set(n, "RELFORMNUTR_PROP", decimalOuZero(res));
+      set(n, "RELFORMNUTR_PROP", decimalDe("RELFORMNUTR_PROP", res));
       set(n, "RELFORMNUTR_QT",
-          decimalOuZero(ConvUnidAdub(0, ub, ConvUnidNutr(u, 2, cur(n, "RELFORMNUTR_PROP").toDouble())) *
+          decimalDe("RELFORMNUTR_QT", ConvUnidAdub(0, ub, ConvUnidNutr(u, 2, cur(n, "RELFORMNUTR_PROP").toDouble())) *
                         1000.0));
     }
     n.Post();

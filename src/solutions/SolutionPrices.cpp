@@ -24,7 +24,7 @@ void SolutionDocument::Calcular_Preco() {
                                            cur(f, "FORM_PRODS_MOEDA").toInt(), m_cotConfig);
   const double v = preco::precoVenda(custo, acresc, cur(f, "FORM_PRODS_MARGEM").toDouble());
   Gravavel g(p, "RELFORMPROD_PRECO");
-  set(p, "RELFORMPROD_PRECO", decimalOuZero(v));
+  set(p, "RELFORMPROD_PRECO", decimalDe("RELFORMPROD_PRECO", v));
 }
 
 void SolutionDocument::Calcular_Precos() {
@@ -60,7 +60,7 @@ void SolutionDocument::Calcular_Preco_Total() {
   }
   const QVariant atual = cur(*m_sdForm, "FORM_PRECO");
   if (atual.isNull() || atual.toDouble() != Sql::roundTo(total, 4))
-    setFormValue("FORM_PRECO", decimalOuZero(total));
+    setFormValue("FORM_PRECO", decimalDe("FORM_PRECO", total));
 }
 
 void SolutionDocument::recalcularInterno() {
@@ -81,7 +81,7 @@ void SolutionDocument::recalcularInterno() {
     p.MoveTo(r);
     p.Edit();
     set(p, "RELFORMPROD_CUSTOTOTAL",
-        decimalOuZero(cur(p, "RELFORMPROD_CUSTO").toDouble() * cur(p, "RELFORMPROD_QT").toDouble() / 1000.0));
+        decimalDe("RELFORMPROD_CUSTOTOTAL", cur(p, "RELFORMPROD_CUSTO").toDouble() * cur(p, "RELFORMPROD_QT").toDouble() / 1000.0));
     acc += preco::custoDezMilesimos(cur(p, "RELFORMPROD_CUSTOTOTAL").toDouble(),
                                     cur(p, "RELFORMPROD_MOEDA").toInt(), cot);
     set(p, "RELFORMPROD_CUSTOSOMBRA", 0.0);
@@ -117,8 +117,8 @@ void SolutionDocument::recalcularInterno() {
     }
     n.MoveTo(k);
     n.Edit();
-    set(n, "RELFORMNUTR_QT", decimalOuZero(quant));
-    set(n, "RELFORMNUTR_PROP", decimalOuZero(prop));
+    set(n, "RELFORMNUTR_QT", decimalDe("RELFORMNUTR_QT", quant));
+    set(n, "RELFORMNUTR_PROP", decimalDe("RELFORMNUTR_PROP", prop));
     n.Post();
   }
   setStatus(stNaoAtualizado);

@@ -19,13 +19,24 @@ bool validKeys(const int* keys, const double* lo, const double* up, int n) {
   return true;
 }
 
+// The simplex code asserts on objective values of 1e25 and more; matrix values that
+// large are as meaningless. Both are refused before the model is taken.
+constexpr double kMaxValue = 1e20;
+
+bool finiteValues(const double* v, int n) {
+  for (int k = 0; k < n; ++k)
+    if (!std::isfinite(v[k]) || std::fabs(v[k]) > kMaxValue)
+      return false;
+  return true;
+}
+
 bool validMatrix(int numcon, int numvar, const int* aptrb, const int* aptre, const int* asub,
                  const double* aval) {
   for (int j = 0; j < numvar; ++j) {
     if (aptrb[j] < 0 || aptre[j] < aptrb[j] || (aptre[j] > aptrb[j] && (!asub || !aval)))
       return false;
     for (int k = aptrb[j]; k < aptre[j]; ++k)
-      if (asub[k] < 0 || asub[k] >= numcon || !std::isfinite(aval[k]))
+      if (asub[k] < 0 || asub[k] >= numcon)
         return false;
   }
   return true;
@@ -89,6 +100,11 @@ int MskTask::input(int numcon, int numvar, const double* c, double cfix, const i
     return MSK_RES_ERR_INDEX;
   if (!validKeys(bkc, blc, buc, numcon) || !validKeys(bkx, blx, bux, numvar))
     return MSK_RES_ERR_BOUND_KEY;
+  if (!finiteValues(c, numvar))
+    return MSK_RES_ERR_HUGE_VALUE;
+  for (int j = 0; j < numvar; ++j)
+    if (!finiteValues(aval + aptrb[j], aptre[j] - aptrb[j]))
+      return MSK_RES_ERR_HUGE_VALUE;
   qv::msk::MskModel& m = model;
   m.numcon = numcon;
   m.numvar = numvar;

@@ -55,7 +55,7 @@ TEST_P(BadValues, StoredValuesTheModelCannotTakeAreRefusedNamingTheRow) {
     const char* naMensagem;
   } cases[] = {
       {"dollar cost at a huge rate", {.id = 1, .cot = 9e14}, {.id = 1, .custo = 9e14, .moeda = 1}, {.id = 1},
-       "Matéria 1"},
+       "cotação"},
       {"huge cost in reais", {.id = 2}, {.id = 1, .custo = 9e14}, {.id = 1}, "Matéria 1"},
       {"negative cost", {.id = 3}, {.id = 1, .custo = -100}, {.id = 1}, "Matéria 1"},
       {"rate zero with a dollar cost", {.id = 4, .cot = 0}, {.id = 1, .custo = 100, .moeda = 1}, {.id = 1},
