@@ -10,6 +10,18 @@
 
 namespace qv {
 
+namespace {
+
+// The engine's words for a row another transaction is writing or has written.
+bool ehConflito(const QString& detalhe) {
+  for (const char* t : {"update conflicts with concurrent update", "lock conflict", "deadlock"})
+    if (detalhe.contains(QLatin1String(t), Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+} // namespace
+
 BatchOptimiser::BatchOptimiser(QSqlDatabase db, SolverBackend& backend, BatchOptions options)
     : m_db(std::move(db)), m_backend(backend), m_options(std::move(options)) {}
 
@@ -54,20 +66,29 @@ BatchOptimiser::executar(const std::vector<int>& ids,
     item.formId = ids[i];
     QElapsedTimer t;
     t.start();
-    try {
-      doc.Abrir(ids[i]);
-      item.nome = doc.sdForm().FieldByName(QStringLiteral("FORM_NOME")).AsString();
-      if (m_options.refresh)
-        doc.Atualizar_Prod();
-      item.otimo = doc.Otimizar(m_backend, m_options.updateRate ? std::optional(m_options.cotDolarConfig)
-                                                                : std::nullopt);
-      item.ok = true;
-    } catch (const EUserException& e) {
-      item.erro = e.message();
-    } catch (const EDatabaseError& e) {
-      item.erro = e.detail().isEmpty() ? e.message() : e.message() + QStringLiteral(" (") + e.detail() + ')';
-    } catch (const std::exception& e) {
-      item.erro = QString::fromLocal8Bit(e.what());
+    // A write that met another program's write is tried once more from a fresh read.
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+      item.erro.clear();
+      bool conflito = false;
+      try {
+        doc.Abrir(ids[i]);
+        item.nome = doc.sdForm().FieldByName(QStringLiteral("FORM_NOME")).AsString();
+        if (m_options.refresh)
+          doc.Atualizar_Prod();
+        item.otimo = doc.Otimizar(m_backend, m_options.updateRate ? std::optional(m_options.cotDolarConfig)
+                                                                  : std::nullopt);
+        item.ok = true;
+      } catch (const EUserException& e) {
+        item.erro = e.message();
+        conflito = e.message().contains(QStringLiteral("alterada por outro usuário"));
+      } catch (const EDatabaseError& e) {
+        item.erro = e.detail().isEmpty() ? e.message() : e.message() + QStringLiteral(" (") + e.detail() + ')';
+        conflito = ehConflito(e.detail());
+      } catch (const std::exception& e) {
+        item.erro = QString::fromLocal8Bit(e.what());
+      }
+      if (!conflito)
+        break;
     }
     if (doc.sdForm().Active() && !doc.sdForm().IsEmpty()) {
       item.status = doc.status();

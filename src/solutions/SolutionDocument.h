@@ -48,6 +48,9 @@ public:
   // How a visible editor tells a requirement or rule row the database refused (its
   // database error dialog); the write then ends silently with the row kept as typed.
   TNRecusaFn aoRecusarLinha;
+  // Runs between an optimisation's solve and the transaction that stores it (tests use it
+  // to play another user's change at that moment).
+  std::function<void()> antesDeGravarResultados;
   bool visible() const { return m_visible; }
   // The temporary folder of the model files (ending with a separator).
   void setDirTemp(const QString& dir);
@@ -145,7 +148,8 @@ private:
   void setFormValue(const char* field, const QVariant& value);
   void emTransacao(const std::function<void()>& f);
   void gravarResultados(const BuiltModel& m, double objetivo);
-  void gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r);
+  // Stores an optimisation in one transaction; conferir runs first inside it.
+  void gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r, const std::function<void()>& conferir);
   void Atualizar_Prod_Interno();
   void recalcularInterno();
 

@@ -8,6 +8,7 @@
 #include "solutions/ModelBuilder.h"
 #include "solutions/ModelListings.h"
 #include "solutions/PriceMath.h"
+#include "solutions/RegrasGravadas.h"
 #include "solutions/UnitConv.h"
 
 #include <QDir>
@@ -61,8 +62,11 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
   else
     desfazerCotacao.dismiss();
 
+  // What the model is built from, to be compared with what is stored when writing.
+  const ModelInput in = modelInput();
+  const QVariant dhua = m_sdForm->FieldByName(QStringLiteral("FORM_DHUA")).OldValue();
   BuiltModel m;
-  ModelBuilder::build(modelInput(), m);
+  ModelBuilder::build(in, m);
   m_timings.montagem += ms(t);
 
   const QString suffix = QString::fromStdString(backend.filePrefix());
@@ -72,9 +76,15 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
   const SolveOutcome r = backend.resolverModelo(m.restr, m.vars, (dir + suffix).toLocal8Bit().toStdString());
   m_timings.solver += ms(t);
   desfazerCotacao.dismiss(); // from here the transaction puts back what it does not write
+  if (antesDeGravarResultados)
+    antesDeGravarResultados();
 
   try {
-    gravarOtimizacao(m, r);
+    gravarOtimizacao(m, r, [&] {
+      if (!RegrasGravadasIguais(m_db, m_formId, in, dhua))
+        throw EUserException(QStringLiteral("A solução foi alterada por outro usuário durante a otimização. "
+                                            "Nada foi gravado: otimize novamente."));
+    });
   } catch (const EUserException& e) {
     throw EUserException(QStringLiteral("Solução '%1': %2").arg(cur(*m_sdForm, "FORM_NOME").toString(), e.message()));
   }
@@ -87,8 +97,10 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
   return r.optimal;
 }
 
-void SolutionDocument::gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r) {
+void SolutionDocument::gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r,
+                                        const std::function<void()>& conferir) {
   emTransacao([&] {
+    conferir();
     TNFreezeDisplays freezeP(*m_cdsRFP);
     TNFreezeDisplays freezeN(*m_sdRFN);
     // Rows are repriced as the editor's reopened list does; with results, in the same

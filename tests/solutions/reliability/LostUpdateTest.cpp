@@ -26,7 +26,6 @@ protected:
                          {{.id = 1, .custo = 100, .comp = {{1, 20}}}, {.id = 2, .custo = 300, .comp = {{1, 40}}}},
                          {{.id = 1, .restr = "T", .min = 25}});
   }
-  void TearDown() override { QSqlDatabase::removeDatabase(QStringLiteral("outro")); }
 
   // Optimises while `outro` runs on a second connection after the solve, before the write.
   QString optimiseWhile(const std::function<void(QSqlDatabase)>& outro) {
@@ -34,11 +33,14 @@ protected:
     doc.setDirTemp(m_db.folder() + QStringLiteral("/temp/"));
     doc.Abrir(m_id);
     doc.antesDeGravarResultados = [&] {
-      QSqlDatabase o = openConnection(m_db.path(), QStringLiteral("outro"));
-      o.transaction();
-      outro(o);
-      o.commit();
-      o.close();
+      {
+        QSqlDatabase o = openConnection(m_db.path(), QStringLiteral("outro"));
+        o.transaction();
+        outro(o);
+        o.commit();
+        o.close();
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("outro"));
     };
     try {
       doc.Otimizar(*m_backend);
