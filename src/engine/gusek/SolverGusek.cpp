@@ -143,12 +143,13 @@ int RunSimplex(glp_prob* p) {
   return glp_simplex(p, &smcp);
 }
 
-// Without the presolver the search starts from the optimal basis of the relaxation.
-int RunIntopt(glp_prob* p, bool presolve) {
+// Without the presolver the search starts from the current basis, which must be optimal.
+int RunIntopt(glp_prob* p, bool preprocessNodes) {
   glp_iocp iocp;
   glp_init_iocp(&iocp);
   iocp.tol_int = kTolInt;
-  iocp.presolve = presolve ? GLP_ON : GLP_OFF;
+  iocp.presolve = GLP_OFF;
+  iocp.pp_tech = preprocessNodes ? GLP_PP_ALL : GLP_PP_NONE;
   return glp_intopt(p, &iocp);
 }
 
@@ -161,11 +162,14 @@ bool SolveLp(glp_prob* p, int& status) {
 }
 
 // Fixes every integer column at its rounded value and solves again, so the reported
-// solution satisfies the rows exactly and not only within the integer tolerance. With
-// every integer fixed the search is one LP, which the presolver rids of the fixed
-// columns: without it GLPK has called such a scaled LP, optimal to its simplex, integer
-// infeasible. A re-solve that fails or moves the objective means the optimum was not
-// proven.
+// solution satisfies the rows exactly and not only within the integer tolerance. No
+// presolver: GLPK's takes a bound a row implies within 1e-3 of a column's own bound for
+// redundant and drops the row, and the LP came back below the optimum breaking it (a
+// nutrient minimum met by 6e-5 % of a material, a tightened big-M row just above a
+// nutrient maximum). From the standard basis no fixed column becomes basic, so the search
+// that records the solution finds every integer at its value at the root; it preprocesses
+// no node, since on a blend the fixed integers leave no freedom that has crossed bounds by
+// round-off. A re-solve that fails or moves the objective means the optimum was not proven.
 bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
   const double mipObj = glp_mip_obj_val(p);
   for (int j = 0; j < vars.Count(); ++j) {
@@ -174,9 +178,13 @@ bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
     const double value = std::round(glp_mip_col_val(p, j + 1));
     glp_set_col_bnds(p, j + 1, GLP_FX, value, value);
   }
-  const int ret = RunIntopt(p, true);
-  if (ret != 0) {
-    status = ret == GLP_ENOPFS ? GLP_NOFEAS : GLP_UNDEF;
+  glp_std_basis(p);
+  if (RunSimplex(p) != 0 || glp_get_status(p) != GLP_OPT) {
+    status = glp_get_status(p) == GLP_NOFEAS ? GLP_NOFEAS : GLP_UNDEF;
+    return false;
+  }
+  if (RunIntopt(p, false) != 0) {
+    status = GLP_UNDEF;
     return false;
   }
   status = glp_mip_status(p);
@@ -197,7 +205,7 @@ bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
 bool SolveMip(glp_prob* p, const TVarList& vars, int& status) {
   const BigMTightener tightener(p);
   Scale(p);
-  if (RunSimplex(p) != 0 || RunIntopt(p, false) != 0)
+  if (RunSimplex(p) != 0 || RunIntopt(p, true) != 0)
     return false;
   status = glp_mip_status(p);
   const bool optimal = status == GLP_OPT && FixIntegersAndResolve(p, vars, status);

@@ -140,9 +140,12 @@ struct Batch {
   int count;
 };
 
-TEST_F(DifferentialTest, GeneratedBlendsGetTheSameAnswersFromBothBackends) {
+// One seed of the generator per run; each draws the batches afresh.
+class GeneratedBlends : public DifferentialTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(GeneratedBlends, GetTheSameAnswersFromBothBackends) {
   const Batch batches[] = {{false, false, 120}, {false, true, 40}, {true, false, 120}, {true, true, 40}};
-  std::mt19937 rng(1234567u);
+  std::mt19937 rng(GetParam());
   int models = 0, optima = 0, allowDecCompared = 0, nondegenerate = 0, mipOptima = 0;
   for (const Batch& batch : batches) {
     blendgen::Shape shape;
@@ -180,6 +183,12 @@ TEST_F(DifferentialTest, GeneratedBlendsGetTheSameAnswersFromBothBackends) {
             << allowDecCompared << " custos de inclusão comparados em " << nondegenerate
             << " modelos não degenerados\n";
 }
+
+// 777 and 56 draw mixed-integer blends on which the GLPK back-end has reported no optimum.
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedBlends, ::testing::Values(1234567u, 777u, 56u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return "Semente" + std::to_string(info.param);
+                         });
 
 // Two cheap groups declared incompatible whose mixture would be cheapest: with GLPK's
 // default integrality tolerance both come back used with their binaries at 0.
