@@ -10,6 +10,8 @@
 #include "solutions/SolutionSummary.h"
 
 #include <QJsonArray>
+#include <atomic>
+#include <csignal>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -31,9 +33,23 @@ int singleId(const CliArgs& args, const char* command) {
 }
 
 QString statusWord(const qv::BatchItem& i) {
+  if (i.cancelado)
+    return QStringLiteral("CANCELADA: ") + i.erro;
   if (!i.ok)
     return QStringLiteral("ERRO: ") + i.erro;
+  if (i.otimo && i.semProva)
+    return QStringLiteral("melhor encontrada no tempo limite (sem prova de ótimo), custo %1").arg(i.custo, 0, 'f', 4);
   return i.otimo ? QStringLiteral("ótima, custo %1").arg(i.custo, 0, 'f', 4) : QStringLiteral("inviável");
+}
+
+std::atomic<bool> g_interrompido{false};
+
+extern "C" void aoInterromper(int) {
+  g_interrompido = true; // lock-free store: safe in a signal handler
+}
+
+bool interrompido() {
+  return g_interrompido.load();
 }
 
 } // namespace
@@ -60,6 +76,14 @@ int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& o
   opt.updateRate = args.updateRate;
   opt.cotDolarConfig = env.settings.CotDolar;
   opt.dirTemp = env.folders.dirTemp;
+  opt.tempoLimite = env.settings.TempoLimite;
+  opt.cancelado = [] { return interrompido(); };
+  // Ctrl+C stops the solve in hand, which writes nothing, and ends the run.
+  struct sigaction sa {};
+  sa.sa_handler = aoInterromper;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
   qv::BatchOptimiser batch(dtm.sqlCon(), *backend, opt);
   const std::vector<int> ids = batch.selecionar(sel);
   const auto itens = batch.executar(ids, [&](int i, int n, const qv::BatchItem& item) {
@@ -70,35 +94,49 @@ int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& o
                .arg(item.nome, statusWord(item));
     err.flush();
   });
-  int otimas = 0, inviaveis = 0, erros = 0;
+  int otimas = 0, inviaveis = 0, erros = 0, semProva = 0;
+  const bool cancelada = !itens.empty() && itens.back().cancelado;
   QJsonArray arr;
   for (const auto& i : itens) {
     erros += i.ok ? 0 : 1;
     otimas += i.ok && i.otimo ? 1 : 0;
+    semProva += i.ok && i.semProva ? 1 : 0;
     inviaveis += i.ok && !i.otimo ? 1 : 0;
     QJsonObject o{{"form_id", i.formId}, {"nome", i.nome},   {"ok", i.ok}, {"otima", i.otimo},
                   {"status", i.status},  {"custo", i.custo}, {"ms", i.ms}};
+    if (i.ok && i.otimo)
+      o["comprovada"] = !i.semProva; // false: the best point found at the time limit
+    if (i.cancelado)
+      o["cancelada"] = true;
     if (!i.ok)
       o["erro"] = i.erro;
     arr.append(o);
   }
-  const QString resumo = QStringLiteral("%1 soluções: %2 ótimas, %3 inviáveis, %4 com erro (%5)\n")
-                             .arg(itens.size())
-                             .arg(otimas)
-                             .arg(inviaveis)
-                             .arg(erros)
-                             .arg(QString::fromStdString(backend->name()));
+  QString resumo = QStringLiteral("%1 soluções: %2 ótimas, %3 inviáveis, %4 com erro (%5)\n")
+                       .arg(itens.size())
+                       .arg(otimas)
+                       .arg(inviaveis)
+                       .arg(erros)
+                       .arg(QString::fromStdString(backend->name()));
+  if (semProva > 0)
+    resumo += QStringLiteral("%1 delas no tempo limite de %2 s, sem prova de ótimo\n").arg(semProva).arg(opt.tempoLimite);
+  if (cancelada)
+    resumo += QStringLiteral("Interrompida: as soluções seguintes não foram otimizadas.\n");
   if (args.json) {
     const QJsonObject o{{"solucoes", arr},
                         {"otimas", otimas},
                         {"inviaveis", inviaveis},
                         {"erros", erros},
+                        {"sem_prova", semProva},
+                        {"interrompida", cancelada},
                         {"otimizador", QString::fromStdString(backend->name())}};
     out << QJsonDocument(o).toJson(QJsonDocument::Indented);
     err << resumo;
   } else {
     out << resumo;
   }
+  if (cancelada)
+    return 130;
   return erros > 0 ? 1 : 0;
 }
 

@@ -39,7 +39,8 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
                      // An unusable configured rate is never offered to a solution.
                      return m_env.settings.cotDolarInvalida() ? std::numeric_limits<double>::quiet_NaN()
                                                               : m_env.settings.CotDolar;
-                   }} {
+                   },
+                 [this] { return static_cast<double>(m_env.settings.TempoLimite); }} {
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
   m_ctx->registrar(m_solucoes);
   m_frmMenu = std::make_unique<TfrmMenu>(*m_dtm, m_env.settings, *m_ctx,

@@ -16,6 +16,12 @@ private:
   QString m_message;
 };
 
+// The user (or a signal) stopped an optimisation; nothing was written.
+class EOtimizacaoCancelada : public EUserException {
+public:
+  EOtimizacaoCancelada() : EUserException(QStringLiteral("Otimização cancelada: a solução ficou como estava.")) {}
+};
+
 // A database or environment failure with a Portuguese message for the user.
 class EDatabaseError : public std::runtime_error {
 public:

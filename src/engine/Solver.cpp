@@ -1,6 +1,7 @@
 #include "engine/Solver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace qv {
@@ -16,6 +17,33 @@ std::string SinalStr(std::int32_t sinal) {
   default:
     return "?";
   }
+}
+
+bool AtendeTodasRestricoes(const TRestr& restr, const TVarList& vars, double tol) {
+  std::vector<double> atividade(static_cast<std::size_t>(restr.Count()), 0.0);
+  for (std::int32_t j = 0; j < vars.Count(); ++j) {
+    const TVar& v = vars[j];
+    const double x = v.Res();
+    if (!std::isfinite(x))
+      return false;
+    if (v.Faixa && (x < v.Min - tol * std::max(1.0, std::fabs(v.Min)) ||
+                    x > v.Max + tol * std::max(1.0, std::fabs(v.Max))))
+      return false;
+    if (v.VarType == vtInt && std::fabs(x - std::round(x)) > tol)
+      return false;
+    for (std::int32_t k = 0; k < v.RestrNum(); ++k)
+      if (v.RestrLin(k) >= 2 && v.RestrLin(k) - 2 < restr.Count())
+        atividade[static_cast<std::size_t>(v.RestrLin(k) - 2)] += v.RestrVal(k) * x;
+  }
+  for (std::int32_t i = 0; i < restr.Count(); ++i) {
+    const double a = atividade[static_cast<std::size_t>(i)];
+    const double rhs = restr.RHS[static_cast<std::size_t>(i)];
+    const double folga = tol * std::max(1.0, std::fabs(rhs));
+    const std::int32_t d = restr.Dir[static_cast<std::size_t>(i)];
+    if ((d != sgMenorIgual && a < rhs - folga) || (d != sgMaiorIgual && a > rhs + folga))
+      return false;
+  }
+  return true;
 }
 
 TVar::TVar(std::string nome, std::int16_t tipo, std::int32_t id)

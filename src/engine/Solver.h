@@ -18,6 +18,12 @@ inline constexpr std::int32_t sgMenorIgual = 1;  // left side <= RHS
 // ">=", "=", "<=" or "?" for a direction (used by the model listings).
 std::string SinalStr(std::int32_t sinal);
 
+class TRestr;
+class TVarList;
+// True when the variables' results satisfy every row, bound and integrality of the model
+// (relative tolerance tol): what a point kept without proof of optimality must meet.
+bool AtendeTodasRestricoes(const TRestr& restr, const TVarList& vars, double tol = 1e-6);
+
 // One decision variable with its own sparse column. Line 1 of the column is the
 // objective; restriction i of TRestr is line i + 2.
 class TVar {

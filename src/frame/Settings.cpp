@@ -97,6 +97,21 @@ void Settings::Ler() {
   s.beginGroup("Geral");
   lerCotDolar(s.contains("CotDolar") ? std::optional(readText(s, "CotDolar", {})) : std::nullopt);
   s.endGroup();
+  s.beginGroup("Otimizacao");
+  TempoLimite = kTempoLimitePadrao;
+  if (s.contains("TempoLimite")) {
+    bool ok = false;
+    const QString texto = readText(s, "TempoLimite", {});
+    const int v = texto.trimmed().toInt(&ok);
+    if (ok && v >= 1 && v <= 86400)
+      TempoLimite = v;
+    else
+      m_avisos << QStringLiteral("O tempo limite das otimizações com números inteiros (\"%1\") não é válido: "
+                                 "use segundos entre 1 e 86400. Até lá valem %2 s.")
+                      .arg(texto)
+                      .arg(kTempoLimitePadrao);
+  }
+  s.endGroup();
   s.beginGroup("Smtp");
   Smtp_FromName = readText(s, "Smtp_FromName", {});
   Smtp_FromAddress = readText(s, "Smtp_FromAddress", {});
@@ -124,6 +139,9 @@ void Settings::Salvar() const {
     QSettings s(m_arqIni, QSettings::IniFormat);
     s.beginGroup("Geral");
     s.setValue("CotDolar", formatReal(CotDolar));
+    s.endGroup();
+    s.beginGroup("Otimizacao");
+    s.setValue("TempoLimite", TempoLimite);
     s.endGroup();
     s.beginGroup("Smtp");
     s.setValue("Smtp_FromName", Smtp_FromName);

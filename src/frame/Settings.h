@@ -21,6 +21,11 @@ public:
   // because it holds the SMTP password. Throws EUserException when it cannot be written.
   void Salvar() const;
 
+  // Seconds a whole-number search may run before the best point found is taken: about
+  // twice the slowest realistic blend measured on the COIN-OR path (15 s), while GLPK
+  // finishes those in under 3 s; a batch of a hundred blends stays bounded.
+  static constexpr int kTempoLimitePadrao = 30;
+  int TempoLimite = kTempoLimitePadrao;
   static constexpr double kCotDolarPadrao = 1.0;
   double CotDolar = kCotDolarPadrao;
   QString Smtp_FromName;

@@ -59,6 +59,8 @@ BatchOptimiser::executar(const std::vector<int>& ids,
   doc.setVisible(false);
   doc.setCotDolarConfig(m_options.cotDolarConfig);
   doc.setDirTemp(m_options.dirTemp);
+  doc.setTempoLimite(m_options.tempoLimite);
+  doc.cancelamentoExterno = m_options.cancelado;
   std::vector<BatchItem> itens;
   itens.reserve(ids.size());
   for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -77,7 +79,11 @@ BatchOptimiser::executar(const std::vector<int>& ids,
           doc.Atualizar_Prod();
         item.otimo = doc.Otimizar(m_backend, m_options.updateRate ? std::optional(m_options.cotDolarConfig)
                                                                   : std::nullopt);
+        item.semProva = doc.semProva();
         item.ok = true;
+      } catch (const EOtimizacaoCancelada& e) {
+        item.erro = e.message();
+        item.cancelado = true;
       } catch (const EUserException& e) {
         item.erro = e.message();
         conflito = e.message().contains(QStringLiteral("alterada por outro usuário"));
@@ -98,6 +104,8 @@ BatchOptimiser::executar(const std::vector<int>& ids,
     itens.push_back(item);
     if (progress)
       progress(static_cast<int>(i) + 1, static_cast<int>(ids.size()), itens.back());
+    if (item.cancelado || (m_options.cancelado && m_options.cancelado()))
+      break;
   }
   return itens;
 }

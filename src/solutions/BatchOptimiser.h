@@ -22,13 +22,17 @@ struct BatchOptions {
   bool updateRate = false; // take the configured rate (and recalculate) as an editor opened for editing does
   double cotDolarConfig = 1.0;
   QString dirTemp;
+  double tempoLimite = 0.0;        // seconds for a whole-number search (0: none)
+  std::function<bool()> cancelado; // a stop request: the solution in hand writes nothing and the run ends
 };
 
 struct BatchItem {
   int formId = 0;
   QString nome;
   bool ok = false;    // no error raised
-  bool otimo = false; // an optimum was stored
+  bool otimo = false; // an optimum (or, semProva, the best point at the time limit) was stored
+  bool semProva = false;
+  bool cancelado = false;
   int status = 0;
   double custo = 0;
   QString erro;

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,19 @@ public:
   // How a visible editor tells a requirement or rule row the database refused (its
   // database error dialog); the write then ends silently with the row kept as typed.
   TNRecusaFn aoRecusarLinha;
+  // Seconds a whole-number search may run (0: no limit); the best point found by then is
+  // stored only if it meets every row, and told as not proven optimal.
+  void setTempoLimite(double segundos) { m_tempoLimite = segundos; }
+  double tempoLimite() const { return m_tempoLimite; }
+  // Asks the running solve to stop (from any thread); it then writes nothing.
+  void CancelarOtimizacao() { m_cancelar = true; }
+  // Polled while solving, for a stop asked outside the document (a signal, a batch window).
+  std::function<bool()> cancelamentoExterno;
+  // Runs the solve; a window runs it on another thread and lets the user cancel. It must
+  // return once the solve has ended and carry its exception over. Empty: runs it here.
+  std::function<void(const std::function<void()>&)> executarSolve;
+  // The last optimisation stored the best point found at the time limit, not a proven optimum.
+  bool semProva() const { return m_semProva; }
   // Runs between an optimisation's solve and the transaction that stores it (tests use it
   // to play another user's change at that moment).
   std::function<void()> antesDeGravarResultados;
@@ -168,6 +182,9 @@ private:
   mutable QHash<std::pair<int, int>, double> m_comp;
   mutable bool m_compValido = false;
   OptimTimings m_timings;
+  double m_tempoLimite = 0.0;
+  std::atomic<bool> m_cancelar{false};
+  bool m_semProva = false;
 };
 
 } // namespace qv

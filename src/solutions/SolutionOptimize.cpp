@@ -38,6 +38,7 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
   preco::validarMargem(cur(*m_sdForm, "FORM_PRODS_MARGEM").toDouble());
   const double leitura = m_timings.leitura;
   m_timings = {};
+  m_semProva = false;
   m_timings.leitura = leitura;
   QElapsedTimer t;
   t.start();
@@ -73,8 +74,26 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
   EscreverListagens(m.restr, m.vars, dir, suffix);
   m_timings.arquivos += ms(t);
 
-  const SolveOutcome r = backend.resolverModelo(m.restr, m.vars, (dir + suffix).toLocal8Bit().toStdString());
+  m_cancelar = false;
+  SolveControl controle;
+  controle.tempoLimite = m_tempoLimite;
+  controle.cancelado = [this] { return m_cancelar.load() || (cancelamentoExterno && cancelamentoExterno()); };
+  const std::string base = (dir + suffix).toLocal8Bit().toStdString();
+  SolveOutcome r;
+  const std::function<void()> resolver = [&] { r = backend.resolverModelo(m.restr, m.vars, base, controle); };
+  if (executarSolve)
+    executarSolve(resolver);
+  else
+    resolver();
   m_timings.solver += ms(t);
+  if (r.cancelado)
+    throw EOtimizacaoCancelada();
+  if (r.limiteTempo && !r.melhorPonto)
+    throw EUserException(QStringLiteral("Solução '%1': tempo esgotado (%2 s) sem uma solução que atenda a "
+                                        "todas as restrições; nada foi gravado.")
+                             .arg(cur(*m_sdForm, "FORM_NOME").toString())
+                             .arg(m_tempoLimite));
+  m_semProva = r.melhorPonto;
   desfazerCotacao.dismiss(); // from here the transaction puts back what it does not write
   if (antesDeGravarResultados)
     antesDeGravarResultados();
@@ -92,9 +111,13 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
   // Told once the results are stored, never before a write that may still fail.
   if (r.optimal && m_visible)
     m_prompter.information(QStringLiteral("Solução ótima encontrada!"));
-  if (!r.optimal && m_visible)
+  if (r.melhorPonto && m_visible)
+    m_prompter.information(QStringLiteral("Solução encontrada no tempo limite de %1 s: atende a todas as "
+                                          "restrições, mas não há prova de que seja a ótima.")
+                               .arg(m_tempoLimite));
+  if (!r.temResultados() && m_visible)
     m_prompter.warning(QStringLiteral("Solução não encontrada!"));
-  return r.optimal;
+  return r.temResultados();
 }
 
 void SolutionDocument::gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r,
@@ -105,7 +128,7 @@ void SolutionDocument::gravarOtimizacao(const BuiltModel& m, const SolveOutcome&
     TNFreezeDisplays freezeN(*m_sdRFN);
     // Rows are repriced as the editor's reopened list does; with results, in the same
     // write as the results, so each row is written once.
-    if (r.optimal) {
+    if (r.temResultados()) {
       setStatus(stAtualizado);
       gravarResultados(m, r.objective);
     } else {

@@ -4,11 +4,9 @@
 
 namespace solver_gusek {
 
-qv::SolveOutcome GusekBackend::resolverModelo(qv::TRestr& restr, qv::TVarList& vars,
-                                              const std::string& fileBase) {
-  qv::SolveOutcome outcome;
-  outcome.optimal = ResolverModelo(restr, vars, outcome.objective, fileBase, outcome.status);
-  return outcome;
+qv::SolveOutcome GusekBackend::resolverModelo(qv::TRestr& restr, qv::TVarList& vars, const std::string& fileBase,
+                                              const qv::SolveControl& controle) {
+  return ResolverModeloControlado(restr, vars, fileBase, controle);
 }
 
 } // namespace solver_gusek

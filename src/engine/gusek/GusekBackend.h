@@ -10,8 +10,9 @@ public:
   std::string filePrefix() const override { return "gsk"; }
   std::string name() const override { return "GLPK"; }
   std::string caption() const override { return "GUSEK"; }
-  qv::SolveOutcome resolverModelo(qv::TRestr& restr, qv::TVarList& vars,
-                                  const std::string& fileBase) override;
+  using SolverBackend::resolverModelo;
+  qv::SolveOutcome resolverModelo(qv::TRestr& restr, qv::TVarList& vars, const std::string& fileBase,
+                                  const qv::SolveControl& controle) override;
 };
 
 } // namespace solver_gusek

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -143,13 +144,25 @@ int RunSimplex(glp_prob* p) {
   return glp_simplex(p, &smcp);
 }
 
+void PerguntarCancelado(glp_tree* tree, void* info) {
+  if ((*static_cast<const std::function<bool()>*>(info))())
+    glp_ios_terminate(tree);
+}
+
 // Without the presolver the search starts from the current basis, which must be optimal.
-int RunIntopt(glp_prob* p, bool preprocessNodes) {
+// A control bounds the search in time and lets the caller stop it.
+int RunIntopt(glp_prob* p, bool preprocessNodes, const qv::SolveControl* controle = nullptr) {
   glp_iocp iocp;
   glp_init_iocp(&iocp);
   iocp.tol_int = kTolInt;
   iocp.presolve = GLP_OFF;
   iocp.pp_tech = preprocessNodes ? GLP_PP_ALL : GLP_PP_NONE;
+  if (controle && controle->tempoLimite > 0)
+    iocp.tm_lim = static_cast<int>(std::min(controle->tempoLimite * 1000.0, 2.0e9));
+  if (controle && controle->cancelado) {
+    iocp.cb_func = PerguntarCancelado;
+    iocp.cb_info = const_cast<std::function<bool()>*>(&controle->cancelado);
+  }
   return glp_intopt(p, &iocp);
 }
 
@@ -202,12 +215,29 @@ bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
 // seen to cycle on them even scaled). The rows as built come back for the activities.
 // GLPK's MIP presolver stays off for the search: on the optional-material rows it has
 // returned points that break a big-M row by 1e-4 and pruned true optima.
-bool SolveMip(glp_prob* p, const TVarList& vars, int& status) {
+// At the time limit the best point found is fixed and re-solved like an optimum; it is
+// kept (melhorPonto) only when that re-solve succeeds.
+bool SolveMip(glp_prob* p, const TVarList& vars, int& status, const qv::SolveControl& controle,
+              qv::SolveOutcome& out) {
   const BigMTightener tightener(p);
   Scale(p);
-  if (RunSimplex(p) != 0 || RunIntopt(p, true) != 0)
+  if (RunSimplex(p) != 0)
+    return false;
+  const int ret = RunIntopt(p, true, &controle);
+  out.cancelado = ret == GLP_ESTOP;
+  out.limiteTempo = ret == GLP_ETMLIM;
+  if (ret != 0 && !out.limiteTempo)
     return false;
   status = glp_mip_status(p);
+  if (out.limiteTempo) {
+    if (status != GLP_FEAS)
+      return false;
+    // Any re-solve that holds the rows will do: the objective needs no proof here.
+    FixIntegersAndResolve(p, vars, status);
+    out.melhorPonto = status == GLP_OPT || status == GLP_FEAS;
+    tightener.restore();
+    return out.melhorPonto;
+  }
   const bool optimal = status == GLP_OPT && FixIntegersAndResolve(p, vars, status);
   tightener.restore();
   return optimal;
@@ -249,17 +279,54 @@ void ReadMip(glp_prob* p, TRestr& restr, TVarList& vars, double& objVal) {
 
 } // namespace
 
+namespace {
+
+// Status keeps the caller's value until a solver call writes one.
+void Resolver(TRestr& Restr, TVarList& Vars, const std::string& FileBase, const qv::SolveControl& Controle,
+              qv::SolveOutcome& out);
+
+} // namespace
+
 bool ResolverModelo(TRestr& Restr, TVarList& Vars, double& ObjVal, const std::string& FileBase, int& Status) {
+  qv::SolveOutcome r;
+  r.status = Status;
+  Resolver(Restr, Vars, FileBase, {}, r);
+  if (r.optimal)
+    ObjVal = r.objective;
+  Status = r.status;
+  return r.optimal;
+}
+
+qv::SolveOutcome ResolverModeloControlado(TRestr& Restr, TVarList& Vars, const std::string& FileBase,
+                                          const qv::SolveControl& Controle) {
+  qv::SolveOutcome out;
+  Resolver(Restr, Vars, FileBase, Controle, out);
+  return out;
+}
+
+namespace {
+
+void Resolver(TRestr& Restr, TVarList& Vars, const std::string& FileBase, const qv::SolveControl& Controle,
+              qv::SolveOutcome& out) {
+  double& ObjVal = out.objective;
+  int& Status = out.status;
   glp_term_out(GLP_OFF);
   if (!ValidModel(Restr, Vars))
-    return false;
+    return;
   const ProbPtr p = BuildProblem(Restr, Vars);
   WriteFresh(FileBase + ".lp", [&](const char* f) { glp_write_lp(p.get(), nullptr, f); });
 
   const bool mip = Vars.IntSolution();
-  const bool optimal = mip ? SolveMip(p.get(), Vars, Status) : SolveLp(p.get(), Status);
-  if (!optimal)
-    return false;
+  if (Controle.cancelado && Controle.cancelado()) {
+    out.cancelado = true;
+    return;
+  }
+  const bool resultado = mip ? SolveMip(p.get(), Vars, Status, Controle, out) : SolveLp(p.get(), Status);
+  if (!mip && Controle.cancelado && Controle.cancelado())
+    out.cancelado = true;
+  if (!resultado || out.cancelado)
+    return;
+  out.optimal = !out.limiteTempo;
   if (mip) {
     ReadMip(p.get(), Restr, Vars, ObjVal);
     WriteFresh(FileBase + ".sol", [&](const char* f) { glp_print_mip(p.get(), f); });
@@ -267,7 +334,10 @@ bool ResolverModelo(TRestr& Restr, TVarList& Vars, double& ObjVal, const std::st
     ReadLp(p.get(), Restr, Vars, ObjVal);
     WriteFresh(FileBase + ".sol", [&](const char* f) { glp_print_sol(p.get(), f); });
   }
-  return true;
+  // A point kept without proof must hold every row of the model as built.
+  if (out.melhorPonto)
+    out.melhorPonto = qv::AtendeTodasRestricoes(Restr, Vars);
 }
 
+} // namespace
 } // namespace solver_gusek

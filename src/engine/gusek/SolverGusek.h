@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Solver.h"
+#include "engine/SolverBackend.h"
 
 #include <string>
 
@@ -14,5 +15,9 @@ namespace solver_gusek {
 // Returns true when a proven optimum was found; a solver failure is only a false result.
 bool ResolverModelo(qv::TRestr& Restr, qv::TVarList& Vars, double& ObjVal, const std::string& FileBase,
                     int& Status);
+// The same under a time limit for whole-number searches and the caller's cancel request
+// (see SolveOutcome for what comes back; status is GLPK's solution status).
+qv::SolveOutcome ResolverModeloControlado(qv::TRestr& Restr, qv::TVarList& Vars, const std::string& FileBase,
+                                          const qv::SolveControl& Controle);
 
 } // namespace solver_gusek

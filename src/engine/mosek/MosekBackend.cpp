@@ -4,13 +4,10 @@
 
 namespace solver_mosek {
 
-qv::SolveOutcome MosekBackend::resolverModelo(qv::TRestr& restr, qv::TVarList& vars,
-                                              const std::string& fileBase) {
+qv::SolveOutcome MosekBackend::resolverModelo(qv::TRestr& restr, qv::TVarList& vars, const std::string& fileBase,
+                                              const qv::SolveControl& controle) {
   const AmbienteMosek env(CriarAmbienteMosek());
-  qv::SolveOutcome outcome;
-  outcome.optimal = ResolverModelo(env.get(), restr, vars, outcome.objective, outcome.dualObjective, fileBase,
-                                   outcome.status);
-  return outcome;
+  return ResolverModeloControlado(env.get(), restr, vars, fileBase, controle);
 }
 
 } // namespace solver_mosek

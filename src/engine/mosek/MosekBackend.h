@@ -10,8 +10,9 @@ class MosekBackend final : public qv::SolverBackend {
 public:
   std::string filePrefix() const override { return "msk"; }
   std::string name() const override { return "MOSEK"; }
-  qv::SolveOutcome resolverModelo(qv::TRestr& restr, qv::TVarList& vars,
-                                  const std::string& fileBase) override;
+  using SolverBackend::resolverModelo;
+  qv::SolveOutcome resolverModelo(qv::TRestr& restr, qv::TVarList& vars, const std::string& fileBase,
+                                  const qv::SolveControl& controle) override;
 };
 
 } // namespace solver_mosek

@@ -1,6 +1,7 @@
 #include "engine/mosek/SolverMosek.h"
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <vector>
 
@@ -156,6 +157,27 @@ void LiberarAmbienteMosek(MSKenv_t& Env) {
 
 bool ResolverModelo(MSKenv_t Env, qv::TRestr& Restr, qv::TVarList& Vars, double& PrimalObj, double& DualObj,
                     const std::string& FileBase, int& RetCode) {
+  const qv::SolveOutcome r = ResolverModeloControlado(Env, Restr, Vars, FileBase, {});
+  PrimalObj = r.objective;
+  DualObj = r.dualObjective;
+  RetCode = r.status;
+  return r.optimal;
+}
+
+namespace {
+
+MSKint32t PerguntarCancelado(MSKtask_t, void* handle) {
+  return (*static_cast<const std::function<bool()>*>(handle))() ? 1 : 0;
+}
+
+} // namespace
+
+qv::SolveOutcome ResolverModeloControlado(MSKenv_t Env, qv::TRestr& Restr, qv::TVarList& Vars,
+                                          const std::string& FileBase, const qv::SolveControl& Controle) {
+  qv::SolveOutcome out;
+  double& PrimalObj = out.objective;
+  double& DualObj = out.dualObjective;
+  int& RetCode = out.status;
   MSK_echoenv(Env, MSK_STREAM_MSG, "Preparando tarefa de otimizando no MOSEK\r");
   MSKtask_t raw = nullptr;
   VerificarMosek(MSK_maketask(Env, Restr.Count(), Vars.Count(), &raw));
@@ -164,21 +186,29 @@ bool ResolverModelo(MSKenv_t Env, qv::TRestr& Restr, qv::TVarList& Vars, double&
   CarregarModelo(raw, Restr, Vars);
   const int sol = Vars.IntSolution() ? kSolInteira : kSolBasica;
   MSK_putintparam(raw, MSK_IPAR_LOG, 0);
+  VerificarMosek(MSK_putdouparam(raw, MSK_DPAR_MIO_MAX_TIME, Controle.tempoLimite));
+  if (Controle.cancelado)
+    VerificarMosek(MSK_putcallbackfunc(raw, PerguntarCancelado, const_cast<std::function<bool()>*>(&Controle.cancelado)));
   MSK_echotask(raw, MSK_STREAM_MSG, "Iniciar Otimização\r");
   MSK_writedata(raw, (FileBase + ".lp").c_str());
   RetCode = MSK_optimize(raw);
-  if (RetCode != 0)
-    return false;
+  out.cancelado = RetCode == MSK_RES_TRM_USER_CALLBACK;
+  out.limiteTempo = RetCode == MSK_RES_TRM_MAX_TIME;
+  if (RetCode != 0 && !out.limiteTempo)
+    return out;
   int prosta = 0, solsta = 0;
   double info[7] = {};
-  MSK_getsolutioninf(raw, sol, &prosta, &solsta, &PrimalObj, &info[0], &info[1], &info[2], &info[3], &DualObj,
-                     &info[4], &info[5], &info[6]);
-  const bool otimo = solsta == MSK_SOL_STA_OPTIMAL || solsta == MSK_SOL_STA_INTEGER_OPTIMAL;
+  if (MSK_getsolutioninf(raw, sol, &prosta, &solsta, &PrimalObj, &info[0], &info[1], &info[2], &info[3],
+                         &DualObj, &info[4], &info[5], &info[6]) != MSK_RES_OK)
+    return out; // the time limit came before any point
+  out.optimal = !out.limiteTempo && (solsta == MSK_SOL_STA_OPTIMAL || solsta == MSK_SOL_STA_INTEGER_OPTIMAL);
   LerSolucao(raw, sol, Restr, Vars);
   MSK_writesolution(raw, sol, (FileBase + ".sol").c_str());
-  if (!otimo)
+  // A point kept without proof must hold every row of the model as built.
+  out.melhorPonto = out.limiteTempo && solsta == MSK_SOL_STA_INTEGER_FEASIBLE && qv::AtendeTodasRestricoes(Restr, Vars);
+  if (!out.optimal && !out.limiteTempo)
     RelatorioInviabilidade(raw, FileBase, Restr, Vars);
-  return otimo;
+  return out;
 }
 
 } // namespace solver_mosek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Solver.h"
+#include "engine/SolverBackend.h"
 #include "engine/msk/mosek.h"
 
 #include <memory>
@@ -47,6 +48,10 @@ using AmbienteMosek = std::unique_ptr<MskEnvironment, LiberadorAmbiente>;
 // raises EMosek when the task cannot be made or loaded.
 bool ResolverModelo(MSKenv_t Env, qv::TRestr& Restr, qv::TVarList& Vars, double& PrimalObj, double& DualObj,
                     const std::string& FileBase, int& RetCode);
+// The same under a time limit for whole-number searches and the caller's cancel request
+// (see SolveOutcome for what comes back).
+qv::SolveOutcome ResolverModeloControlado(MSKenv_t Env, qv::TRestr& Restr, qv::TVarList& Vars,
+                                          const std::string& FileBase, const qv::SolveControl& Controle);
 
 // Reads an infeasibility report and sets the flags of the rows and bounds it names:
 // a variable's bound where "<=" stands within three characters before (lower) or after

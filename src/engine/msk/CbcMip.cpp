@@ -2,6 +2,7 @@
 
 #include "engine/msk/BigMTightener.h"
 
+#include <coin/CbcEventHandler.hpp>
 #include <coin/CbcModel.hpp>
 #include <coin/ClpSimplex.hpp>
 #include <coin/CoinMessageHandler.hpp>
@@ -43,10 +44,21 @@ void configure(CbcModel& cbc, double intTol, CoinMessageHandler& handler, const 
   cbc.setSpecialOptions(cbc.specialOptions() | 4);
 }
 
+// Asks Cbc to stop at its next event once the caller wants it (Cbc keeps a clone).
+class StopHandler : public CbcEventHandler {
+public:
+  explicit StopHandler(const SolveStop& stop) : m_stop(stop) {}
+  CbcAction event(CbcEvent) override { return m_stop.now() ? stop : noAction; }
+  CbcEventHandler* clone() const override { return new StopHandler(*this); }
+
+private:
+  const SolveStop& m_stop;
+};
+
 } // namespace
 
 Verdict CbcMip::branchAndBound(const MskModel& m, double intTol, std::vector<double>& x, double& obj,
-                               const SolveLog& log) {
+                               const SolveLog& log, const SolveStop& stop) {
   OsiClpSolverInterface osi(ClpLp::build(m, true).release(), true);
   osi.messageHandler()->setLogLevel(0);
   for (int j = 0; j < m.numvar; ++j)
@@ -55,12 +67,27 @@ Verdict CbcMip::branchAndBound(const MskModel& m, double intTol, std::vector<dou
   CoinMessageHandler handler; // outlives the model that may write to it
   CbcModel cbc(osi);
   configure(cbc, intTol, handler, log);
+  if (stop.maxSeconds > 0) {
+    cbc.setUseElapsedTime(true); // the user waits on the clock, not on the processor
+    cbc.setMaximumSeconds(stop.maxSeconds);
+  }
+  const StopHandler stopHandler(stop);
+  cbc.passInEventHandler(&stopHandler);
   cbc.initialSolve();
   cbc.branchAndBound();
+  if (stop.now())
+    return Verdict::Stopped;
   if (cbc.bestSolution() && cbc.isProvenOptimal()) {
     x.assign(cbc.bestSolution(), cbc.bestSolution() + m.numvar);
     obj = cbc.getObjValue() + m.cfix;
     return Verdict::Optimal;
+  }
+  if (cbc.isSecondsLimitReached()) {
+    if (cbc.bestSolution()) {
+      x.assign(cbc.bestSolution(), cbc.bestSolution() + m.numvar);
+      obj = cbc.getObjValue() + m.cfix;
+    }
+    return Verdict::TimeLimit;
   }
   if (cbc.isProvenInfeasible())
     return Verdict::Infeasible;
@@ -83,14 +110,23 @@ Verdict CbcMip::fixAndResolve(const MskModel& m, const std::vector<double>& x, d
   return sameObjective(sol.primalObj, obj) ? Verdict::Optimal : Verdict::Feasible;
 }
 
-Verdict CbcMip::solve(const MskModel& m, MskSolution& sol, const SolveLog& log) {
+Verdict CbcMip::solve(const MskModel& m, MskSolution& sol, const SolveLog& log, const SolveStop& stop) {
   const MskModel tight = BigMTightener::tighten(m);
   Verdict last = Verdict::None;
   bool infeasible = false;
   for (const double tol : kIntTols) {
     std::vector<double> x;
     double obj = 0.0;
-    const Verdict v = branchAndBound(tight, tol, x, obj, log);
+    const Verdict v = branchAndBound(tight, tol, x, obj, log, stop);
+    if (v == Verdict::Stopped)
+      return v;
+    if (v == Verdict::TimeLimit) {
+      // The best point found stands only once its integers are fixed and the LP re-solved.
+      sol.defined = false;
+      if (!x.empty() && fixAndResolve(m, x, obj, sol, log) != Verdict::None)
+        sol.defined = true;
+      return v;
+    }
     if (v == Verdict::Optimal) {
       last = fixAndResolve(m, x, obj, sol, log);
       if (last == Verdict::Optimal)

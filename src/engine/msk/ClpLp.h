@@ -4,6 +4,7 @@
 #include "engine/msk/MskSolution.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 class ClpSimplex;
@@ -13,7 +14,16 @@ namespace qv::msk {
 
 // Verdict of one solve.
 // Feasible: a point was found but its optimality is not proven.
-enum class Verdict { Optimal, Feasible, Infeasible, Unbounded, None };
+// TimeLimit: the search ran out of time (with a point when the solution is Feasible-like);
+// Stopped: the caller's callback asked to stop.
+enum class Verdict { Optimal, Feasible, Infeasible, Unbounded, None, TimeLimit, Stopped };
+
+// When a search must stop: a time limit in seconds (0 none) and the caller's request.
+struct SolveStop {
+  double maxSeconds = 0.0;
+  std::function<bool()> requested;
+  bool now() const { return requested && requested(); }
+};
 
 // Where solver chatter goes (nowhere at level 0).
 struct SolveLog {

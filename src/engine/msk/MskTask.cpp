@@ -77,7 +77,25 @@ int MskTask::optimize() {
   MskSolution& sol = mip ? integer : basic;
   sol.clear(model);
   const qv::msk::SolveLog log{logLevel, logLevel > 0 && env ? env->log() : nullptr};
-  const Verdict v = mip ? qv::msk::CbcMip::solve(model, sol, log) : qv::msk::ClpLp::solve(model, sol, log);
+  qv::msk::SolveStop stop;
+  stop.maxSeconds = maxTime;
+  if (callback)
+    stop.requested = [this] { return callback(this, callbackHandle) != 0; };
+  if (stop.now()) {
+    sol = MskSolution{};
+    return MSK_RES_TRM_USER_CALLBACK;
+  }
+  const Verdict v =
+      mip ? qv::msk::CbcMip::solve(model, sol, log, stop) : qv::msk::ClpLp::solve(model, sol, log);
+  if (v == Verdict::Stopped || (!mip && stop.now())) {
+    sol = MskSolution{};
+    return MSK_RES_TRM_USER_CALLBACK;
+  }
+  if (v == Verdict::TimeLimit) {
+    if (sol.defined)
+      setStatus(sol, Verdict::Feasible, mip);
+    return MSK_RES_TRM_MAX_TIME;
+  }
   if (v == Verdict::None) {
     sol = MskSolution{};
     return MSK_RES_ERR_NO_VERDICT;

@@ -7,6 +7,7 @@
 #include "engine/msk/MskTask.h"
 #include "engine/msk/SolutionWriter.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -188,6 +189,23 @@ MSKrescodee MSK_putintparam(MSKtask_t task, MSKint32t param, MSKint32t value) {
   if (param != MSK_IPAR_LOG || value < 0)
     return MSK_RES_ERR_PARAM;
   task->logLevel = value;
+  return MSK_RES_OK;
+}
+
+MSKrescodee MSK_putdouparam(MSKtask_t task, MSKint32t param, MSKrealt value) {
+  if (const MSKrescodee r = taskCheck(task))
+    return r;
+  if (param != MSK_DPAR_MIO_MAX_TIME || std::isnan(value))
+    return MSK_RES_ERR_PARAM;
+  task->maxTime = value > 0 ? value : 0.0;
+  return MSK_RES_OK;
+}
+
+MSKrescodee MSK_putcallbackfunc(MSKtask_t task, MSKcallbackfunc func, void* usrptr) {
+  if (const MSKrescodee r = taskCheck(task))
+    return r;
+  task->callback = func;
+  task->callbackHandle = usrptr;
   return MSK_RES_OK;
 }
 

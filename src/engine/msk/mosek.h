@@ -33,7 +33,11 @@ enum {
   MSK_RES_ERR_SPACE = 1050,
   MSK_RES_ERR_NO_VERDICT = 1060,
   MSK_RES_ERR_HUGE_VALUE = 1070, /* an objective or matrix value that is not finite or above 1e20 */
-  MSK_RES_ERR_INTERNAL = 3999
+  MSK_RES_ERR_INTERNAL = 3999,
+  /* Termination codes of MSK_optimize: the time limit stopped a mixed-integer search (the
+     integer solution, when defined, is the best point found); the callback stopped it. */
+  MSK_RES_TRM_MAX_TIME = 10006,
+  MSK_RES_TRM_USER_CALLBACK = 10007
 };
 
 /* Bound keys. */
@@ -50,6 +54,13 @@ enum { MSK_VAR_TYPE_CONT = 0, MSK_VAR_TYPE_INT = 1 };
 
 /* Integer parameters. MSK_IPAR_LOG: solver chatter written to the echo log (0 none). */
 enum { MSK_IPAR_LOG = 8 };
+
+/* Double parameters. MSK_DPAR_MIO_MAX_TIME: seconds a mixed-integer search may run (0 or
+   less: no limit). */
+enum { MSK_DPAR_MIO_MAX_TIME = 1 };
+
+/* Called while optimising; a non-zero return stops the optimiser. */
+typedef MSKint32t (*MSKcallbackfunc)(MSKtask_t task, void* usrptr);
 
 /* Solutions: the basic (simplex) solution of a linear task, the integer solution of a
    mixed-integer task. */
@@ -110,6 +121,8 @@ MSKrescodee MSK_inputdata(MSKtask_t task, MSKint32t maxnumcon, MSKint32t maxnumv
 MSKrescodee MSK_putname(MSKtask_t task, MSKint32t whichitem, MSKint32t i, const char* name);
 MSKrescodee MSK_putvartype(MSKtask_t task, MSKint32t j, MSKint32t vartype);
 MSKrescodee MSK_putintparam(MSKtask_t task, MSKint32t param, MSKint32t value);
+MSKrescodee MSK_putdouparam(MSKtask_t task, MSKint32t param, MSKrealt value);
+MSKrescodee MSK_putcallbackfunc(MSKtask_t task, MSKcallbackfunc func, void* usrptr);
 
 /* Files: the model in CPLEX LP layout; the solution as readable text. */
 MSKrescodee MSK_writedata(MSKtask_t task, const char* filename);

@@ -14,6 +14,7 @@ struct AmbienteSolucoes {
   SolverBackend& otimizador;
   QString dirTemp;
   std::function<double()> cotDolar;
+  std::function<double()> tempoLimite; // seconds for a whole-number search
 };
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "data/NDBDicDomain.h"
 #include "frame/SqlTrace.h"
 #include "framework/Ampulheta.h"
+#include "solutions/ui/DlgOtimizando.h"
 #include "framework/DisplayFormat.h"
 #include "framework/NDataSetModel.h"
 #include "framework/TdlgDBErro.h"
@@ -54,6 +55,11 @@ TfchForm::TfchForm(const TNContexto& ctx) : TNdlgFichaPags(ctx), m_ambiente(ctx.
   m_doc->setVisible(false);
   m_doc->setDirTemp(m_ambiente.dirTemp);
   m_doc->setCotDolarConfig(m_ambiente.cotDolar ? m_ambiente.cotDolar() : 1.0);
+  m_doc->setTempoLimite(m_ambiente.tempoLimite ? m_ambiente.tempoLimite() : 0.0);
+  // The window keeps painting while a long solve runs, and the user may cancel it.
+  m_doc->executarSolve = [this](const std::function<void()>& trabalho) {
+    DlgOtimizando::executar(this, trabalho, [this] { m_doc->CancelarOtimizacao(); });
+  };
   m_doc->aoRecusarLinha = [this](const TNDelta& delta, const EDatabaseError& e, UpdateKind k) {
     TdlgDBErro::exb(delta, e.message(), Dic, k, &prompter(), this);
   };

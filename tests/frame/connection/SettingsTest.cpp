@@ -101,8 +101,9 @@ TEST(Settings, ExchangeRateIsReadInEitherFormatAndABadOneIsReported) {
     EXPECT_DOUBLE_EQ(s.CotDolar, c.cot) << c.linha;
     EXPECT_EQ(s.avisos().size(), c.aviso ? 1 : 0) << c.linha;
     EXPECT_EQ(s.cotDolarInvalida(), c.aviso) << c.linha;
-    if (c.aviso && !s.avisos().isEmpty())
+    if (c.aviso && !s.avisos().isEmpty()) {
       EXPECT_TRUE(s.avisos().first().contains("entre 0,01 e 10")) << s.avisos().first().toStdString();
+    }
   }
   QLocale::setDefault(antes);
 }

@@ -110,3 +110,21 @@ TEST_P(BadValues, TheRateIsUpdatedInTheSameWriteAsTheResults) {
 INSTANTIATE_TEST_SUITE_P(Otimizadores, BadValues, ::testing::Values("mosek", "glpk"));
 
 } // namespace
+
+namespace {
+
+// A solve stopped on request writes nothing, not even the new rate it was to take.
+TEST_P(BadValues, ACancelledSolveLeavesTheSolutionAsItWas) {
+  const int id = storeSolution(db(), {.id = 1, .cot = 4}, {{.id = 1, .custo = 100, .moeda = 1}}, {{.id = 1}});
+  SolutionDocument doc(db(), m_prompter);
+  doc.setDirTemp(m_temp);
+  doc.Abrir(id);
+  doc.cancelamentoExterno = [] { return true; };
+  EXPECT_THROW(doc.Otimizar(*m_backend, 5.2), EOtimizacaoCancelada);
+  EXPECT_EQ(formValue(db(), id, "Form_OtimizStatus").toInt(), 0);
+  EXPECT_TRUE(formValue(db(), id, "Form_Custo").isNull());
+  EXPECT_DOUBLE_EQ(formValue(db(), id, "Form_CotDolar").toDouble(), 4.0);
+  EXPECT_DOUBLE_EQ(doc.sdForm().FieldByName(QStringLiteral("FORM_COTDOLAR")).AsFloat(), 4.0);
+}
+
+} // namespace
