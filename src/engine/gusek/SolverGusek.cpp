@@ -24,9 +24,14 @@ struct ProbDeleter {
 };
 using ProbPtr = std::unique_ptr<glp_prob, ProbDeleter>;
 
-// A binary of a big-M row may sit at a fraction inside GLPK's default integrality
-// tolerance while its material or group is in use; 1e-9 makes the search branch on it.
-constexpr double kTolInt = 1e-9;
+// Integrality tolerances of the search, tried in turn. A blend's bounds pass through
+// 32-bit floats, so a whole number of steps or a binary that meets a bound exactly can
+// sit 1e-8 to 1e-5 off its integer in the relaxation. Branched on, GLPK judges the
+// branch holding the integer infeasible by one dual pivot, although its points break
+// no bound by more than the simplex tolerates, and returns a worse optimum. A big-M
+// binary may also sit inside 1e-5 while its material or group is in use: the re-solve
+// with the integers fixed then refuses the point, and the search runs again at 1e-9.
+constexpr double kTolInts[] = {1e-5, 1e-9};
 // How far the objective may move when the integers are fixed and the LP is solved again.
 constexpr double kTolObj = 1e-7;
 // A simplex that has not finished after this many iterations is cycling; these models
@@ -151,10 +156,10 @@ void PerguntarCancelado(glp_tree* tree, void* info) {
 
 // Without the presolver the search starts from the current basis, which must be optimal.
 // A control bounds the search in time and lets the caller stop it.
-int RunIntopt(glp_prob* p, bool preprocessNodes, const qv::SolveControl* controle = nullptr) {
+int RunIntopt(glp_prob* p, double tolInt, bool preprocessNodes, const qv::SolveControl* controle = nullptr) {
   glp_iocp iocp;
   glp_init_iocp(&iocp);
-  iocp.tol_int = kTolInt;
+  iocp.tol_int = tolInt;
   iocp.presolve = GLP_OFF;
   iocp.pp_tech = preprocessNodes ? GLP_PP_ALL : GLP_PP_NONE;
   if (controle && controle->tempoLimite > 0)
@@ -173,6 +178,27 @@ bool SolveLp(glp_prob* p, int& status) {
   status = glp_get_status(p);
   return status == GLP_OPT;
 }
+
+// The bounds of the columns, which the re-solve fixes, for another search.
+class ColumnBounds {
+public:
+  explicit ColumnBounds(glp_prob* p) : m_p(p) {
+    for (int j = 1; j <= glp_get_num_cols(p); ++j)
+      m_cols.push_back({glp_get_col_type(p, j), glp_get_col_lb(p, j), glp_get_col_ub(p, j)});
+  }
+  void restore() const {
+    for (std::size_t k = 0; k < m_cols.size(); ++k)
+      glp_set_col_bnds(m_p, static_cast<int>(k) + 1, m_cols[k].type, m_cols[k].lb, m_cols[k].ub);
+  }
+
+private:
+  struct Col {
+    int type;
+    double lb, ub;
+  };
+  glp_prob* m_p;
+  std::vector<Col> m_cols;
+};
 
 // Fixes every integer column at its rounded value and solves again, so the reported
 // solution satisfies the rows exactly and not only within the integer tolerance. No
@@ -196,7 +222,7 @@ bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
     status = glp_get_status(p) == GLP_NOFEAS ? GLP_NOFEAS : GLP_UNDEF;
     return false;
   }
-  if (RunIntopt(p, false) != 0) {
+  if (RunIntopt(p, kTolInts[0], false) != 0) {
     status = GLP_UNDEF;
     return false;
   }
@@ -220,25 +246,35 @@ bool FixIntegersAndResolve(glp_prob* p, const TVarList& vars, int& status) {
 bool SolveMip(glp_prob* p, const TVarList& vars, int& status, const qv::SolveControl& controle,
               qv::SolveOutcome& out) {
   const BigMTightener tightener(p);
+  const ColumnBounds bounds(p);
   Scale(p);
-  if (RunSimplex(p) != 0)
-    return false;
-  const int ret = RunIntopt(p, true, &controle);
-  out.cancelado = ret == GLP_ESTOP;
-  out.limiteTempo = ret == GLP_ETMLIM;
-  if (ret != 0 && !out.limiteTempo)
-    return false;
-  status = glp_mip_status(p);
-  if (out.limiteTempo) {
-    if (status != GLP_FEAS)
+  bool optimal = false;
+  for (const double tolInt : kTolInts) {
+    bounds.restore();
+    if (RunSimplex(p) != 0)
       return false;
-    // Any re-solve that holds the rows will do: the objective needs no proof here.
-    FixIntegersAndResolve(p, vars, status);
-    out.melhorPonto = status == GLP_OPT || status == GLP_FEAS;
-    tightener.restore();
-    return out.melhorPonto;
+    const int ret = RunIntopt(p, tolInt, true, &controle);
+    out.cancelado = ret == GLP_ESTOP;
+    out.limiteTempo = ret == GLP_ETMLIM;
+    if (ret != 0 && !out.limiteTempo)
+      return false;
+    status = glp_mip_status(p);
+    if (out.limiteTempo) {
+      if (status != GLP_FEAS && status != GLP_OPT)
+        return false;
+      // Any re-solve that holds the rows will do: the objective needs no proof here.
+      FixIntegersAndResolve(p, vars, status);
+      out.melhorPonto = status == GLP_OPT || status == GLP_FEAS;
+      tightener.restore();
+      return out.melhorPonto;
+    }
+    // Only an optimum the re-solve refused is searched again.
+    if (status != GLP_OPT)
+      break;
+    optimal = FixIntegersAndResolve(p, vars, status);
+    if (optimal)
+      break;
   }
-  const bool optimal = status == GLP_OPT && FixIntegersAndResolve(p, vars, status);
   tightener.restore();
   return optimal;
 }

@@ -184,8 +184,9 @@ TEST_P(GeneratedBlends, GetTheSameAnswersFromBothBackends) {
             << " modelos não degenerados\n";
 }
 
-// 777 and 56 draw mixed-integer blends on which the GLPK back-end has reported no optimum.
-INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedBlends, ::testing::Values(1234567u, 777u, 56u),
+// 777 and 56 draw mixed-integer blends on which the GLPK back-end has reported no optimum;
+// 2, 5, 28 and 47 ones on which it has reported a worse optimum than the other back-end.
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedBlends, ::testing::Values(1234567u, 777u, 56u, 2u, 5u, 28u, 47u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                            return "Semente" + std::to_string(info.param);
                          });
