@@ -47,6 +47,8 @@ TEST(CommandLine, BadInputGivesAMessageAndANonZeroExit) {
       {{"init-db", home.path() + "/sem/pasta/x.fdb"}, 1, "Não foi possível criar o banco de dados"},
       {{"info", "--bogus"}, 2, "Opção desconhecida"},
       {{"info", "--db"}, 2, "precisa de um valor"},
+      {{"info", "--db="}, 2, "precisa de um valor"},
+      {{"--backend=", "info"}, 2, "precisa de um valor"},
       {{"--backend", "cplex", "info"}, 2, "Otimizador desconhecido"},
       {{"frobnicate"}, 2, "Comando desconhecido"},
       {{}, 2, "Uso:"},
