@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,8 +15,12 @@ struct Outcome {
   QString err;
 };
 
-Outcome run(const QString& program, const QStringList& args, const QByteArray& input = {}) {
+// setup, when given, prepares the process before it starts (its output, its limits).
+Outcome run(const QString& program, const QStringList& args, const QByteArray& input = {},
+            const std::function<void(QProcess&)>& setup = {}) {
   QProcess p;
+  if (setup)
+    setup(p);
   p.start(program, args);
   if (!input.isEmpty()) {
     p.write(input);
@@ -112,4 +117,19 @@ TEST(CommandLine, ADatabaseOpensInIsqlAndSurvivesBackupAndRestore) {
   EXPECT_EQ(info.code, 0);
   const QString original = run(cli(), {"info", "--db", db}).out;
   EXPECT_EQ(info.out.mid(info.out.indexOf("Versão")), original.mid(original.indexOf("Versão")));
+}
+
+TEST(CommandLine, AnOutputThatCannotBeWrittenIsAFailure) {
+  qv::test::TempHome home;
+  const QString db = home.path() + "/demo.fdb";
+  ASSERT_EQ(run(cli(), {"init-db", db, "--demo"}).code, 0);
+  const auto toFullDevice = [](QProcess& p) { p.setStandardOutputFile("/dev/full"); };
+  for (const QStringList& args : {QStringList{"info", "--db", db}, QStringList{"info", "--json", "--db", db},
+                                  QStringList{"show", "1", "--db", db},
+                                  QStringList{"show", "1", "--json", "--db", db}, QStringList{"--help"}}) {
+    ASSERT_EQ(run(cli(), args).code, 0) << args.join(' ').toStdString();
+    const Outcome r = run(cli(), args, {}, toFullDevice);
+    EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.contains("Não foi possível escrever na saída padrão")) << r.err.toStdString();
+  }
 }
