@@ -1,11 +1,16 @@
 #include "DbFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -34,6 +39,49 @@ Outcome run(const QString& program, const QStringList& args, const QByteArray& i
 
 QString cli() {
   return qv::test::binDir() + "/quorvane-cli";
+}
+
+QString converter() {
+  return qv::test::binDir() + "/ConvQuorvane";
+}
+
+// A database of the current schema is about 3 MB; the disk below fills up half-way
+// through creating one.
+constexpr rlim_t kDiskFullAt = 1536000;
+
+// The process as on a disk that fills up at `bytes`: a write past that size fails with
+// EFBIG (SIGXFSZ ignored, so it is an error and not the end of the process). The engine
+// gets a lock folder of its own so that the limit never meets another process's
+// shared-memory files.
+std::function<void(QProcess&)> diskFullAt(rlim_t bytes, const QString& lockFolder) {
+  return [bytes, lockFolder](QProcess& p) {
+    QDir().mkpath(lockFolder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", lockFolder);
+    p.setProcessEnvironment(env);
+    p.setChildProcessModifier([bytes] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{bytes, bytes};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+  };
+}
+
+// The names of everything in a folder, hidden files included.
+std::string entriesOf(const QString& folder) {
+  return QDir(folder)
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+      .join(' ')
+      .toStdString();
+}
+
+// The user reads that the database was not created, and the engine's own cause.
+void expectFileTooLargeTold(const Outcome& r, const QString& target) {
+  EXPECT_TRUE(r.err.contains(QStringLiteral("Não foi possível criar o banco de dados \"%1\"").arg(target)))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("tamanho máximo")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("not found")) << r.err.toStdString();
 }
 
 } // namespace
@@ -132,4 +180,45 @@ TEST(CommandLine, AnOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(r.code, 1) << args.join(' ').toStdString();
     EXPECT_TRUE(r.err.contains("Não foi possível escrever na saída padrão")) << r.err.toStdString();
   }
+}
+
+TEST(CommandLine, ADiskFullDuringInitDbLeavesNothingBehindAndSaysWhy) {
+  qv::test::TempHome home;
+  const QString folder = home.path() + "/DB";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString db = folder + "/Quorvane.fdb";
+  const Outcome r = run(cli(), {"init-db", db, "--demo"}, {}, diskFullAt(kDiskFullAt, home.path() + "/lock"));
+  EXPECT_EQ(r.code, 1) << r.err.toStdString();
+  expectFileTooLargeTold(r, db);
+  EXPECT_EQ(entriesOf(folder), "");
+
+  const Outcome again = run(cli(), {"init-db", db, "--demo", "--if-absent"});
+  EXPECT_EQ(again.code, 0) << again.err.toStdString();
+  EXPECT_TRUE(again.out.contains("Banco de dados criado")) << again.out.toStdString();
+  EXPECT_EQ(entriesOf(folder), "Quorvane.fdb");
+  const Outcome info = run(cli(), {"info", "--db", db});
+  EXPECT_EQ(info.code, 0) << info.err.toStdString();
+  EXPECT_TRUE(info.out.contains("Versão do esquema: 1.4.6")) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains(QRegularExpression("FORM\\s+10\\n"))) << info.out.toStdString();
+}
+
+TEST(Converter, ADiskFullLeavesNoTargetAndSaysWhy) {
+  qv::test::TempHome home;
+  const QString source = home.path() + "/origem.fdb";
+  ASSERT_EQ(run(cli(), {"init-db", source, "--demo"}).code, 0);
+  const QString folder = home.path() + "/convertido";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString target = folder + "/Quorvane.fdb";
+  const Outcome r =
+      run(converter(), {source, target, "-auto", "-log"}, {}, diskFullAt(kDiskFullAt, home.path() + "/lock"));
+  EXPECT_TRUE(r.code == 1 || r.code == 2) << r.code << r.err.toStdString();
+  expectFileTooLargeTold(r, target);
+  EXPECT_EQ(entriesOf(folder), "");
+
+  const Outcome again = run(converter(), {source, target, "-auto"});
+  EXPECT_EQ(again.code, 0) << again.err.toStdString();
+  EXPECT_EQ(entriesOf(folder), "Quorvane.fdb");
+  const Outcome info = run(cli(), {"info", "--db", target});
+  EXPECT_TRUE(info.out.contains("Versão do esquema: 1.4.6")) << info.out.toStdString();
+  EXPECT_TRUE(info.out.contains(QRegularExpression("FORM\\s+10\\n"))) << info.out.toStdString();
 }
