@@ -135,6 +135,11 @@ QString quoteWith(const QString& text, QChar mark) {
 }
 } // namespace
 
+bool isServerReference(const QString& reference) {
+  const qsizetype colon = reference.indexOf(':');
+  return colon > 1 && !reference.startsWith('/');
+}
+
 QString quoteLiteral(const QString& text) {
   return quoteWith(text, '\'');
 }
