@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,6 +83,28 @@ void expectFileTooLargeTold(const Outcome& r, const QString& target) {
   EXPECT_TRUE(r.err.contains("tamanho máximo")) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << r.err.toStdString();
   EXPECT_FALSE(r.err.contains("not found")) << r.err.toStdString();
+}
+
+// The mask most systems give a user: whatever the process creates is readable by
+// everyone unless the program itself says otherwise.
+void withUmask022(QProcess& p) {
+  p.setChildProcessModifier([] { ::umask(022); });
+}
+
+// The permission bits, in octal as ls shows them.
+std::string modeOf(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    return "missing";
+  return QString::number(st.st_mode & 07777, 8).toStdString();
+}
+
+void writeReadableByAll(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("de uma versão anterior\n");
+  f.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
 }
 
 } // namespace
@@ -221,4 +244,35 @@ TEST(Converter, ADiskFullLeavesNoTargetAndSaysWhy) {
   const Outcome info = run(cli(), {"info", "--db", target});
   EXPECT_TRUE(info.out.contains("Versão do esquema: 1.4.6")) << info.out.toStdString();
   EXPECT_TRUE(info.out.contains(QRegularExpression("FORM\\s+10\\n"))) << info.out.toStdString();
+}
+
+TEST(CommandLine, WhatTheProgramsWriteIsReadableByTheirOwnerOnly) {
+  qv::test::TempHome home;
+  const QString root = home.path() + "/Documents/Quorvane/";
+  // Folders and logs an earlier version left readable by everyone.
+  for (const char* folder : {"temp", "Log"}) {
+    ASSERT_TRUE(QDir().mkpath(root + folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(root + folder).constData(), 0755), 0);
+  }
+  writeReadableByAll(root + "Log/dbLog.txt");
+  writeReadableByAll(root + "Log/ConvQuorvane.log");
+
+  const Outcome init = run(cli(), {"init-db", "--demo"}, {}, withUmask022);
+  ASSERT_EQ(init.code, 0) << init.err.toStdString();
+  const QString db = root + "DB/Quorvane.fdb";
+  const Outcome optimise = run(cli(), {"optimise", "--all", "-debug"}, {}, withUmask022);
+  ASSERT_EQ(optimise.code, 0) << optimise.err.toStdString();
+  const QString converted = home.path() + "/convertido.fdb";
+  const Outcome convert = run(converter(), {db, converted, "-auto", "-log"}, {}, withUmask022);
+  ASSERT_EQ(convert.code, 0) << convert.err.toStdString();
+
+  for (const QString& file : {db, converted, root + "Log/dbLog.txt", root + "Log/ConvQuorvane.log"})
+    EXPECT_EQ(modeOf(file), "600") << file.toStdString();
+  const QStringList models = QDir(root + "temp").entryList(QDir::Files);
+  EXPECT_FALSE(models.isEmpty());
+  for (const QString& model : models)
+    EXPECT_EQ(modeOf(root + "temp/" + model), "600") << model.toStdString();
+  for (const QString& folder :
+       {root + "temp", root + "Log", root + "DB", root + "usuário", home.path() + "/.local/share/Quorvane"})
+    EXPECT_EQ(modeOf(folder), "700") << folder.toStdString();
 }
