@@ -23,7 +23,9 @@ public:
   explicit Log(const QString& path) {
     if (!path.isEmpty()) {
       m_file.setFileName(path);
-      m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+      // Owner-only also when an older version left the log open to others.
+      if (m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
   }
   void operator()(const QString& line) {

@@ -308,6 +308,9 @@ void DatabaseCreator::createFromScripts(const QString& reference, const QString&
   try {
     createEmpty(building, user, password);
     created = true;
+    // The engine gives a new file a mode of its own, open to the group, whatever the umask.
+    if (local && !QFile::setPermissions(building, QFile::ReadOwner | QFile::WriteOwner))
+      throw EDatabaseError(QStringLiteral("Não foi possível restringir o acesso ao arquivo."));
     setForcedWrites(building, user, password, false);
     runScripts(building, user, password, texts);
     if (fill)

@@ -21,10 +21,10 @@ public:
   using Fill = std::function<void(const QString& reference)>;
 
   // Creates the file (or server database), runs the scripts, then fill when given. A file
-  // is built under a temporary name in the same folder and takes its name when complete;
-  // an existing file is never replaced. Throws EDatabaseError with a Portuguese message
-  // that tells the engine's cause (a full disk); a database that could not be completed
-  // is removed again.
+  // is its owner's only; it is built under a temporary name in the same folder and takes
+  // its name when complete; an existing file is never replaced. Throws EDatabaseError
+  // with a Portuguese message that tells the engine's cause (a full disk); a database
+  // that could not be completed is removed again.
   static void create(const QString& reference, const QString& user, const QString& password, bool demo,
                      const Fill& fill = {});
 

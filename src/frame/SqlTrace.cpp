@@ -67,6 +67,8 @@ bool SqlTrace::save(const QString& path) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
     return false;
+  // The trace holds the user's data; an older file's wider mode is not carried over.
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   f.write(state().lines.join('\n').toUtf8());
   f.write("\n");
   return f.commit();
