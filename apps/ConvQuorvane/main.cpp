@@ -1,7 +1,7 @@
 // ConvQuorvane SOURCE TARGET [-auto] [-log]: creates a database of the current schema at
 // TARGET and copies every row of SOURCE into it.
 // Exit codes: 0 structure and every row copied; 1 the structure could not be created;
-// 2 the copy failed (the partial TARGET is removed); 3 wrong command line.
+// 2 the copy failed (nothing is left at TARGET); 3 wrong command line.
 #include "data/EUserException.h"
 #include "frame/AppEnvironment.h"
 #include "frame/DatabaseCopier.h"
@@ -14,6 +14,8 @@
 #include <QSqlDatabase>
 #include <QTextStream>
 
+#include <exception>
+
 namespace {
 
 class Log {
@@ -21,7 +23,9 @@ public:
   explicit Log(const QString& path) {
     if (!path.isEmpty()) {
       m_file.setFileName(path);
-      m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+      // Owner-only also when an older version left the log open to others.
+      if (m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        m_file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
   }
   void operator()(const QString& line) {
@@ -44,32 +48,36 @@ int convert(const QString& source, const QString& target, const qv::Settings& se
     log(QStringLiteral("O destino \"%1\" já existe.").arg(target));
     return 1;
   }
-  try {
-    qv::DatabaseCreator::create(target, settings.databaseUser(), settings.databasePassword(), false);
-  } catch (const qv::EDatabaseError& e) {
-    log(e.message() + ' ' + e.detail());
-    return 1;
-  }
-  log(QStringLiteral("Estrutura criada em %1").arg(target));
-  int code = 0;
-  {
+  // The rows are copied before the new database takes the target's name, so a failed copy
+  // leaves no target behind.
+  bool structureCreated = false;
+  const auto copyRows = [&](const QString& building) {
+    structureCreated = true;
+    log(QStringLiteral("Estrutura criada em %1").arg(target));
+    std::exception_ptr failure;
     try {
       QSqlDatabase src = open(QStringLiteral("origem"), source, settings);
-      QSqlDatabase dst = open(QStringLiteral("destino"), target, settings);
+      QSqlDatabase dst = open(QStringLiteral("destino"), building, settings);
       qv::DatabaseCopier(src, dst, [&log](const QString& l) { log(l); }).copy();
-      log(QStringLiteral("Conversão concluída."));
-    } catch (const qv::EDatabaseError& e) {
-      log(QStringLiteral("Falha: ") + e.message() + ' ' + e.detail());
-      code = 2;
+    } catch (...) {
+      failure = std::current_exception();
     }
     QSqlDatabase::database(QStringLiteral("origem"), false).close();
     QSqlDatabase::database(QStringLiteral("destino"), false).close();
+    QSqlDatabase::removeDatabase(QStringLiteral("origem"));
+    QSqlDatabase::removeDatabase(QStringLiteral("destino"));
+    if (failure)
+      std::rethrow_exception(failure);
+  };
+  try {
+    qv::DatabaseCreator::create(target, settings.databaseUser(), settings.databasePassword(), false,
+                                copyRows);
+  } catch (const qv::EDatabaseError& e) {
+    log((structureCreated ? QStringLiteral("Falha: ") : QString()) + e.message() + ' ' + e.detail());
+    return structureCreated ? 2 : 1;
   }
-  QSqlDatabase::removeDatabase(QStringLiteral("origem"));
-  QSqlDatabase::removeDatabase(QStringLiteral("destino"));
-  if (code != 0)
-    QFile::remove(target); // never leave a partly copied database behind
-  return code;
+  log(QStringLiteral("Conversão concluída."));
+  return 0;
 }
 
 } // namespace

@@ -4,23 +4,30 @@ CliArgs CliArgs::parse(const QStringList& argv) {
   CliArgs a;
   for (qsizetype i = 1; i < argv.size(); ++i) {
     const QString& s = argv.at(i);
+    auto missing = [&](const QString& option) {
+      a.error = QStringLiteral("A opção %1 precisa de um valor.").arg(option);
+    };
     auto value = [&](QString& target) {
-      if (i + 1 >= argv.size()) {
-        a.error = QStringLiteral("A opção %1 precisa de um valor.").arg(s);
-        return;
-      }
+      if (i + 1 >= argv.size())
+        return missing(s);
       target = argv.at(++i);
+    };
+    // "--db=" with nothing after the sign is as incomplete as "--db" at the end.
+    auto inlineValue = [&](const QString& option, QString& target) {
+      target = s.mid(option.size() + 1);
+      if (target.isEmpty())
+        missing(option);
     };
     if (s == QLatin1String("--help") || s == QLatin1String("-h"))
       a.help = true;
     else if (s == QLatin1String("--db"))
       value(a.database);
     else if (s.startsWith(QLatin1String("--db=")))
-      a.database = s.mid(5);
+      inlineValue(QStringLiteral("--db"), a.database);
     else if (s == QLatin1String("--backend"))
       value(a.backend);
     else if (s.startsWith(QLatin1String("--backend=")))
-      a.backend = s.mid(10);
+      inlineValue(QStringLiteral("--backend"), a.backend);
     else if (s == QLatin1String("--json"))
       a.json = true;
     else if (s == QLatin1String("--demo"))

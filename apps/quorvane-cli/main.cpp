@@ -72,10 +72,7 @@ int info(const CliArgs& args, qv::AppEnvironment& env) {
   return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+int runCommand(const QCoreApplication& app) {
   const CliArgs args = CliArgs::parse(app.arguments());
   if (args.help) {
     out() << kUsage;
@@ -120,4 +117,22 @@ int main(int argc, char** argv) {
     err() << "Erro: " << e.what() << '\n';
     return 1;
   }
+}
+
+// What was written to standard output is only known to have arrived once it has been
+// flushed: output lost to a full disk must not end as success.
+int withOutputWritten(int code) {
+  out().flush();
+  if (out().status() == QTextStream::Ok)
+    return code;
+  err() << QStringLiteral("Erro: Não foi possível escrever na saída padrão: %1\n")
+               .arg(out().device()->errorString());
+  return code != 0 ? code : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  return withOutputWritten(runCommand(app));
 }

@@ -2,9 +2,15 @@
 
 #include "frame/FirebirdEnvironment.h"
 
+#include <sys/stat.h>
+
 namespace qv {
 
 AppEnvironment AppEnvironment::init(const QString& appDir, const QStringList& arguments) {
+  // The database, the SQL trace, the logs and the optimiser's model files hold the user's
+  // formulas and clients: whatever this process creates is its owner's alone, including
+  // the files the solver libraries write themselves.
+  ::umask(077);
   AppEnvironment env;
   env.folders = Folders::compute(appDir);
   env.folders.createAtStart();

@@ -8,8 +8,8 @@
 namespace qv {
 
 // What every program of the suite sets up before its first window or database access:
-// the folders (created as needed), the settings read from quorvane.ini, the debug flag
-// and the embedded engine's environment.
+// files and folders private to the user (umask 077), the folders (created as needed),
+// the settings read from quorvane.ini, the debug flag and the embedded engine's environment.
 struct AppEnvironment {
   Folders folders;
   Settings settings;

@@ -1,6 +1,7 @@
 #include "frame/Folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace qv {
@@ -35,6 +36,10 @@ Folders Folders::compute(const QString& appDir) {
 void Folders::createAtStart() const {
   for (const QString& d : {dirTemp, dirLog, dirUsuario, dirAppData})
     QDir().mkpath(d);
+  // The program's own folders are closed to other users also where an earlier version
+  // created them open.
+  for (const QString& d : {dirTemp, dirLog, dirAppData})
+    QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 bool modoDebug(const QStringList& arguments) {

@@ -22,7 +22,8 @@ struct Folders {
 
   // Computes every value; appDir is the folder of the running program.
   static Folders compute(const QString& appDir);
-  // Creates dirTemp, dirLog, dirUsuario and dirAppData with their missing parents.
+  // Creates dirTemp, dirLog, dirUsuario and dirAppData with their missing parents, and
+  // makes dirTemp, dirLog and dirAppData their owner's only.
   void createAtStart() const;
   // The database a missing "Database" setting points at.
   QString defaultDatabase() const { return dirDB + QStringLiteral("Quorvane.fdb"); }

@@ -67,6 +67,8 @@ bool SqlTrace::save(const QString& path) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
     return false;
+  // The trace holds the user's data; an older file's wider mode is not carried over.
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   f.write(state().lines.join('\n').toUtf8());
   f.write("\n");
   return f.commit();
@@ -134,6 +136,11 @@ QString quoteWith(const QString& text, QChar mark) {
   return mark + q + mark;
 }
 } // namespace
+
+bool isServerReference(const QString& reference) {
+  const qsizetype colon = reference.indexOf(':');
+  return colon > 1 && !reference.startsWith('/');
+}
 
 QString quoteLiteral(const QString& text) {
   return quoteWith(text, '\'');

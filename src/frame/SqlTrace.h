@@ -38,6 +38,8 @@ void execOrThrow(QSqlQuery& q, const QString& text, const QVariantList& values =
 // column's scale so the program works with the exact stored value. NULL stays NULL.
 QVariant numeric(const QVariant& v, int scale);
 double roundTo(double v, int scale);
+// "host:path" names a server; a bare path (or a one-letter drive) is a local file.
+bool isServerReference(const QString& reference);
 // Quoting for the few texts that cannot be bound (DDL, names read from the catalogue).
 QString quoteLiteral(const QString& text);
 QString quoteIdentifier(const QString& name);

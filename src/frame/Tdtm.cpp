@@ -28,7 +28,6 @@ QString newConnectionName() {
   return n == 0 ? QStringLiteral("sqlCon") : QStringLiteral("sqlCon%1").arg(n);
 }
 
-// "host:path" names a server; a bare path (or a one-letter drive) is a local file.
 // The data module whose connection is open, for the exit handler below.
 std::atomic<Tdtm*> g_conectado{nullptr};
 
@@ -39,11 +38,6 @@ std::atomic<Tdtm*> g_conectado{nullptr};
 void fecharAoSair() {
   if (Tdtm* d = g_conectado.exchange(nullptr))
     d->close();
-}
-
-bool isServerReference(const QString& ref) {
-  const int colon = static_cast<int>(ref.indexOf(':'));
-  return colon > 1 && !ref.startsWith('/');
 }
 
 } // namespace
@@ -170,7 +164,7 @@ int Tdtm::otherAttachments() {
 
 void Tdtm::ConverterBD() {
   const QString ref = m_reference.isEmpty() ? m_settings.databaseReference() : m_reference;
-  if (isServerReference(ref))
+  if (Sql::isServerReference(ref))
     throw EUserException(
         QStringLiteral("A conversão só pode ser feita em um banco de dados local; \"%1\" está "
                        "em um servidor.")
