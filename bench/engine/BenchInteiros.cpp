@@ -1,0 +1,76 @@
+// bench_inteiros [--models N] [--materials M] [--limit S]
+// Whole-number blends (optional raw materials, whole steps, group rules) drawn at random
+// and solved by both back-ends under the same time limit: milliseconds per model, the
+// ratio COIN-OR / GLPK, and which runs stopped at the limit.
+#include "BlendModelGenerator.h"
+#include "engine/Solver.h"
+#include "engine/SolverBackend.h"
+#include "engine/choice/BackendChoice.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  int modelos = 12, materiais = 40;
+  double limite = 30.0;
+  const QStringList a = app.arguments();
+  for (qsizetype i = 1; i + 1 < a.size(); i += 2) {
+    if (a[i] == "--models")
+      modelos = a[i + 1].toInt();
+    else if (a[i] == "--materials")
+      materiais = a[i + 1].toInt();
+    else if (a[i] == "--limit")
+      limite = a[i + 1].toDouble();
+  }
+  QTemporaryDir dir;
+  std::mt19937 rng(2026);
+  blendgen::Shape shape;
+  shape.mip = true;
+  shape.minMaterials = shape.maxMaterials = materiais;
+  shape.minNutrients = 6;
+  shape.maxNutrients = 10;
+  shape.groups = 6;
+  shape.optionalChance = 0.5;
+  shape.maxWholeSteps = 3;
+  std::printf("%-6s %12s %12s %8s  %s\n", "modelo", "COIN-OR ms", "GLPK ms", "razão", "observação");
+  double somaLog = 0;
+  int n = 0;
+  for (int k = 1; k <= modelos; ++k) {
+    const blendgen::Blend b = blendgen::Generate(rng, shape);
+    double ms[2] = {};
+    std::string obs;
+    const char* nomes[2] = {"mosek", "glpk"};
+    double obj[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      qv::TRestr restr;
+      qv::TVarList vars;
+      blendgen::Build(b, restr, vars);
+      const auto backend = qv::makeBackend(nomes[i]);
+      qv::SolveControl c;
+      c.tempoLimite = limite;
+      const auto t0 = std::chrono::steady_clock::now();
+      const qv::SolveOutcome r =
+          backend->resolverModelo(restr, vars, dir.filePath(QString::number(k)).toStdString(), c);
+      ms[i] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      obj[i] = r.objective;
+      if (r.limiteTempo)
+        obs += std::string(i == 0 ? " COIN-OR" : " GLPK") + " no limite";
+      else if (!r.optimal)
+        obs += std::string(i == 0 ? " COIN-OR" : " GLPK") + " sem ótimo";
+    }
+    if (obs.empty() && std::fabs(obj[0] - obj[1]) > 1e-6 * std::max(1.0, std::fabs(obj[1])))
+      obs = " custos diferem";
+    std::printf("%-6d %12.1f %12.1f %8.2f %s\n", k, ms[0], ms[1], ms[0] / ms[1], obs.c_str());
+    somaLog += std::log(ms[0] / ms[1]);
+    ++n;
+  }
+  std::printf("razão geométrica COIN-OR / GLPK: %.2f (limite %.0f s, %d matérias-primas)\n", std::exp(somaLog / n),
+              limite, materiais);
+  return 0;
+}
