@@ -4,14 +4,19 @@
 
 #include "data/NDBDic.h"
 #include "framework/TdlgDBErro.h"
+#include "../solutions/common/StoredSolution.h"
+#include "solutions/ui/DlgOtimizando.h"
 #include "solutions/ui/TfchForm.h"
 #include "solutions/ui/TlstForm.h"
 
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
+#include <cmath>
+#include <random>
 
 using namespace qv;
 using namespace qv::test;
@@ -187,6 +192,64 @@ TEST_P(ProgramaComo, OptimisingTellsTheResultAndRefreshingTheLibraryAsksFirst) {
   EXPECT_TRUE(pergunta.texto.startsWith("Este comando atualiza os preços")) << pergunta.texto.toStdString();
   EXPECT_EQ(pergunta.icone, QMessageBox::Warning);
   EXPECT_EQ(p.valor("select Form_OtimizStatus from Form where Form_Id = 1").toInt(), 1);
+}
+
+// A plan no search settles in seconds: 40 raw materials of 0 or 1 kg whose four
+// nutrients must add up exactly (a market split, with no exact split to find).
+void guardarPlanoDificil(QSqlDatabase db) {
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int> teor(1, 99);
+  std::vector<ProdSpec> prods;
+  std::vector<double> soma(4, 0.0);
+  for (int j = 0; j < 40; ++j) {
+    ProdSpec p{.id = 501 + j, .custo = 100, .restr = "T", .min = 0, .max = 1, .solInt = "T"};
+    for (int n = 1; n <= 4; ++n) {
+      const int a = teor(rng);
+      p.comp.insert(n, a);
+      soma[n - 1] += a;
+    }
+    prods.push_back(p);
+  }
+  std::vector<NutrSpec> nutrs;
+  for (int n = 1; n <= 4; ++n) {
+    const double alvo = std::floor(soma[n - 1] / 2) / 100.0;
+    nutrs.push_back({.id = n, .restr = "T", .min = alvo, .max = alvo});
+  }
+  storeSolution(db, {.id = 50, .tipo = 1, .cot = 5.2, .inteiro = "T"}, prods, nutrs);
+}
+
+// The editor stays painted while it solves, shows the optimisation window with the time,
+// and "Cancelar" stops the solve and leaves the solution as it was.
+TEST_P(ProgramaComo, ALongSolveCanBeCancelledAndWritesNothing) {
+  Programa p(GetParam(), guardarPlanoDificil);
+  Mensagem cancelada;
+  bool janela = false;
+  aoMostrar<TlstForm>([&](TlstForm* l) {
+    ASSERT_TRUE(irPara(l, 50));
+    aoMostrar<TfchForm>([&](TfchForm* f) {
+      aoMostrar<DlgOtimizando>([&](DlgOtimizando* d) {
+        janela = true;
+        QTest::qWait(1200); // the time shown moves on while the solve runs
+        fotografar(d, QStringLiteral("otimizando"));
+        if (!qEnvironmentVariable("QV_SCREENSHOT_DIR").isEmpty()) // the whole screen, over the editor
+          QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("QV_SCREENSHOT_DIR") +
+                                                               QStringLiteral("/otimizando-tela.png"));
+        d->findChild<QPushButton*>(QStringLiteral("btnCancelar"))->click();
+      });
+      responder(cancelada, QMessageBox::Ok);
+      // A real click: the program tells the cancellation as it tells any refusal.
+      QTest::mouseClick(f->btnOtimizar, Qt::LeftButton);
+      f->btnCcl->click();
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actForm");
+  EXPECT_TRUE(janela);
+  EXPECT_EQ(cancelada.texto, "Otimização cancelada: a solução ficou como estava.");
+  EXPECT_EQ(p.valor("select Form_OtimizStatus from Form where Form_Id = 50").toInt(), 0);
+  EXPECT_TRUE(p.valor("select Form_Custo from Form where Form_Id = 50").isNull());
+  EXPECT_EQ(p.valor("select sum(RelFormProd_Qt) from RelFormProd where Form_Id = 50").toDouble(), 0.0);
 }
 
 TEST_P(ProgramaComo, TheSolverCommandNamesTheProgramsOptimiser) {
