@@ -22,6 +22,14 @@ public:
   EOtimizacaoCancelada() : EUserException(QStringLiteral("Otimização cancelada: a solução ficou como estava.")) {}
 };
 
+// Another user changed the solution's rules while it was being optimised; nothing was written.
+class ESolucaoAlterada : public EUserException {
+public:
+  ESolucaoAlterada()
+      : EUserException(QStringLiteral("A solução foi alterada por outro usuário durante a otimização. "
+                                      "Nada foi gravado: otimize novamente.")) {}
+};
+
 // A database or environment failure with a Portuguese message for the user.
 class EDatabaseError : public std::runtime_error {
 public:

@@ -84,9 +84,11 @@ BatchOptimiser::executar(const std::vector<int>& ids,
       } catch (const EOtimizacaoCancelada& e) {
         item.erro = e.message();
         item.cancelado = true;
+      } catch (const ESolucaoAlterada& e) {
+        item.erro = e.message();
+        conflito = true;
       } catch (const EUserException& e) {
         item.erro = e.message();
-        conflito = e.message().contains(QStringLiteral("alterada por outro usuário"));
       } catch (const EDatabaseError& e) {
         item.erro = e.detail().isEmpty() ? e.message() : e.message() + QStringLiteral(" (") + e.detail() + ')';
         conflito = ehConflito(e.detail());

@@ -101,9 +101,10 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
   try {
     gravarOtimizacao(m, r, [&] {
       if (!RegrasGravadasIguais(m_db, m_formId, in, dhua))
-        throw EUserException(QStringLiteral("A solução foi alterada por outro usuário durante a otimização. "
-                                            "Nada foi gravado: otimize novamente."));
+        throw ESolucaoAlterada();
     });
+  } catch (const ESolucaoAlterada&) {
+    throw; // its own kind: a batch tries it once more
   } catch (const EUserException& e) {
     throw EUserException(QStringLiteral("Solução '%1': %2").arg(cur(*m_sdForm, "FORM_NOME").toString(), e.message()));
   }

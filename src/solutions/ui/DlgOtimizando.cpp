@@ -4,7 +4,6 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,7 +58,6 @@ void DlgOtimizando::executar(QWidget* parent, const std::function<void()>& traba
   std::atomic<bool> fim{false};
   std::exception_ptr erro;
   QEventLoop espera;
-  QPointer<DlgOtimizando> janela(&dlg);
   std::thread t([&] {
     try {
       trabalho();
