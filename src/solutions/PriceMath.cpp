@@ -1,6 +1,7 @@
 #include "solutions/PriceMath.h"
 
 #include "data/EUserException.h"
+#include "frame/Settings.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ bool cotacoesIguais(double a, double b) {
 }
 
 bool cotacaoValida(double cot) {
-  return std::isfinite(cot) && cot >= kCotDolarMin && cot <= kCotDolarMax;
+  return std::isfinite(cot) && cot >= Settings::kCotDolarMin && cot <= Settings::kCotDolarMax;
 }
 
 } // namespace qv::preco

@@ -30,9 +30,7 @@ std::int64_t custoDezMilesimos(double custoTotal, int moeda, double cotDolarForm
 // Rates compared as the exchange-rate check compares them: at 4 decimals.
 bool cotacoesIguais(double a, double b);
 
-// The range a solution's exchange rate accepts.
-inline constexpr double kCotDolarMin = 0.01;
-inline constexpr double kCotDolarMax = 10.0;
+// Within the range a solution's exchange rate accepts (the settings' range).
 bool cotacaoValida(double cot);
 
 } // namespace preco
