@@ -109,7 +109,7 @@ QVariant TNField::coerce(const QVariant& v) const {
   switch (DataType()) {
   case TNFieldType::SmallInt:
   case TNFieldType::Integer:
-    r = v.toInt(&ok);
+    r = v.toLongLong(&ok); // narrowed after the range check
     break;
   case TNFieldType::LargeInt:
     r = v.toLongLong(&ok);
@@ -146,7 +146,51 @@ QVariant TNField::coerce(const QVariant& v) const {
   if (!ok)
     throw EUserException(
         QStringLiteral("'%1' não é um valor válido para o campo '%2'.").arg(v.toString(), DisplayLabel()));
+  checkCapacity(r);
+  if (DataType() == TNFieldType::SmallInt || DataType() == TNFieldType::Integer)
+    r = r.toInt();
   return r;
+}
+
+// What the column cannot hold is refused here, where it is typed, and not by the
+// database after the save has begun.
+void TNField::checkCapacity(const QVariant& v) const {
+  const auto foraDoIntervalo = [&](const QString& limite) {
+    return EUserException(QStringLiteral("%1 não é um valor válido para o campo '%2'. %3")
+                              .arg(v.toString(), DisplayLabel(), limite));
+  };
+  switch (DataType()) {
+  case TNFieldType::SmallInt:
+  case TNFieldType::Integer: {
+    const qlonglong n = v.toLongLong();
+    const qlonglong max = DataType() == TNFieldType::SmallInt ? 32767 : 2147483647;
+    if (n > max || n < -max - 1)
+      throw foraDoIntervalo(QStringLiteral("O intervalo permitido é de %1 a %2.")
+                                .arg(QLocale().toString(-max - 1), QLocale().toString(max)));
+    break;
+  }
+  case TNFieldType::Float:
+  case TNFieldType::BCD: {
+    const double d = v.toDouble();
+    if (!std::isfinite(d))
+      throw EUserException(
+          QStringLiteral("'%1' não é um valor válido para o campo '%2'.").arg(v.toString(), DisplayLabel()));
+    // NUMERIC(18, s) holds fewer than 18 - s digits before the point.
+    if (DataType() == TNFieldType::BCD && std::fabs(d) >= std::pow(10.0, 18 - def().scale))
+      throw foraDoIntervalo(QStringLiteral("O número é grande demais para ser gravado."));
+    break;
+  }
+  case TNFieldType::String:
+    if (Size() > 0 && v.toString().size() > Size())
+      throw EUserException(
+          QStringLiteral("O campo '%1' aceita no máximo %2 caracteres; o texto digitado tem %3.")
+              .arg(DisplayLabel())
+              .arg(Size())
+              .arg(v.toString().size()));
+    break;
+  default:
+    break;
+  }
 }
 
 void TNField::checkRange(const QVariant& v) const {

@@ -135,6 +135,7 @@ private:
   int m_displayWidth = 0;
   bool m_visible = true, m_currency = false, m_readOnly = false, m_required = false;
   Qt::Alignment m_alignment{};
+  void checkCapacity(const QVariant& v) const;
   std::optional<double> m_min, m_max;
   int m_providerFlags = pfInUpdate | pfInWhere;
   const TNDBDicField* m_dicField = nullptr;

@@ -311,3 +311,38 @@ TEST_F(DuasConexoes, AWriteInsideATransactionThatMissedAnotherProgramsCommitIsAC
 }
 
 } // namespace
+
+// What a column cannot hold is refused where it is typed, and the row keeps its value.
+TEST_F(DbDataSet, ValuesTheColumnCannotHoldAreRefusedWhenTyped) {
+  exec("insert into Nutr (Nutr_Id, Nutr_Nome, Nutr_Abrev, Nutr_Unid, Nutr_UnidAdub, Nutr_Padrao) "
+       "values (1, 'Nitrogênio', 'N', 0, 0, 'T')");
+  exec("insert into Prod (Prod_Id, Prod_Nome, Prod_Moeda, Prod_UsoMax, Prod_Custo) values (1, 'Ureia', 0, "
+       "100, 1500.5)");
+  TNSimpleDataSet ds(m_db.db());
+  ds.setCommandText("select P.*, N.Nutr_Ordem from Prod P, Nutr N");
+  ds.Open();
+  ds.Edit();
+  const struct {
+    const char* field;
+    QString text;
+  } casos[] = {
+      {"PROD_NOME", QString(61, QLatin1Char('x'))},
+      {"PROD_CUSTO", QStringLiteral("1e30")},
+      {"PROD_CUSTO", QStringLiteral("100000000000000")},
+      {"PROD_CUSTO", QStringLiteral("inf")},
+      {"PROD_CUSTO", QStringLiteral("nan")},
+      {"PROD_CUSTO", QStringLiteral("abc")},
+      {"PROD_MOEDA", QStringLiteral("40000")},
+      {"NUTR_ORDEM", QStringLiteral("-40000")},
+      {"PROD_ID", QStringLiteral("3000000000")},
+  };
+  for (const auto& c : casos) {
+    TNField& f = ds.FieldByName(c.field);
+    const QVariant antes = f.Value();
+    EXPECT_THROW(f.setText(c.text), EUserException) << c.field << " " << c.text.toStdString();
+    EXPECT_EQ(f.Value(), antes) << c.field;
+  }
+  ds.FieldByName("PROD_NOME").setText(QString(60, QChar(0x00C1))); // 60 accented letters fit
+  ds.FieldByName("PROD_CUSTO").setText(QLocale().toString(99999999999999.0, 'f', 0));
+  EXPECT_NO_THROW(ds.Post());
+}
