@@ -1,6 +1,5 @@
 #include "masterdata/ComposicaoProd.h"
 
-#include "frame/Transaction.h"
 #include "framework/NDataSet.h"
 #include "framework/NDelta.h"
 
@@ -17,10 +16,7 @@ const char* const kSqlRPN =
 
 } // namespace
 
-ComposicaoProd::ComposicaoProd(QSqlDatabase db)
-    : m_db(std::move(db)), m_ds(std::make_unique<TNSimpleDataSet>(m_db)) {
-  m_ds->setCommandText(QString::fromLatin1(kSqlRPN));
-  m_upd.SetSimpleDataSet(m_ds.get());
+ComposicaoProd::ComposicaoProd(QSqlDatabase db) : LinhasDetalhe(std::move(db), QString::fromLatin1(kSqlRPN)) {
   m_upd.TableName = QStringLiteral("RELPRODNUTR");
   m_upd.setFieldNames(QStringLiteral("PROD_ID; NUTR_ID; RELPRODNUTR_QT"));
   m_ds->events.AfterOpen = [](TNDataSet& ds) {
@@ -37,62 +33,25 @@ ComposicaoProd::ComposicaoProd(QSqlDatabase db)
     for (const char* k : {"PROD_ID", "NUTR_ID"})
       ds.FieldByName(QLatin1String(k)).setReadOnly(false);
   };
-  // The grid neither adds nor removes nutrients: both are refused without a word.
-  m_ds->events.BeforeInsert = [](TNDataSet&) { throw EAbort(); };
-  m_ds->events.BeforeDelete = [](TNDataSet&) { throw EAbort(); };
   m_ds->events.BeforePost = [this](TNDataSet& ds) {
     if (!ds.FieldByName(QStringLiteral("RELPRODNUTR_QT")).IsNull()) {
       ds.FieldByName(QStringLiteral("NUTR_ID")).setValue(ds.FieldByName(QStringLiteral("NUTR_ID1")).Value());
       ds.FieldByName(QStringLiteral("PROD_ID")).setValue(m_prodId);
     }
   };
-  // Written at once; a window shows a refusal its own way (and keeps the row in edit).
-  m_ds->events.AfterPost = [](TNDataSet& ds) { AplicarOuLancar(ds); };
   m_ds->DataSetProvider().BeforeUpdateRecord = [this](TNDataSet&, const TNDelta& delta, UpdateKind,
                                                       bool& applied) { gravar(delta, applied); };
 }
 
-ComposicaoProd::~ComposicaoProd() = default;
-
 void ComposicaoProd::Abrir(int prodId) {
-  Fechar();
   m_prodId = prodId;
-  m_ds->Params().setValue(QStringLiteral("Prod_Id"), prodId);
-  {
-    Transaction leitura(m_db);
-    m_ds->Open();
-    leitura.commit();
-  }
+  abrir({{QStringLiteral("Prod_Id"), prodId}});
   m_ds->setIndexFieldNames(QStringLiteral("NUTR_ORDEM"));
   m_ds->First();
 }
 
-void ComposicaoProd::Fechar() {
-  if (!m_ds->Active())
-    return;
-  m_ds->CheckBrowseMode();
-  m_ds->Close();
-}
-
-int ComposicaoProd::linhaNutr(int nutrId) const {
-  const int c = m_ds->fieldIndex(QStringLiteral("NUTR_ID1"));
-  for (int r = 0; r < m_ds->RecordCount(); ++r)
-    if (m_ds->valueAt(r, c).toInt() == nutrId)
-      return r;
-  return -1;
-}
-
 void ComposicaoProd::definirQt(int row, const QVariant& qt) {
-  m_ds->MoveTo(row);
-  m_ds->Edit();
-  try {
-    m_ds->FieldByName(QStringLiteral("RELPRODNUTR_QT")).setValue(qt);
-    m_ds->Post();
-  } catch (...) {
-    if (m_ds->State() != TNDataSetState::Browse)
-      m_ds->Cancel();
-    throw;
-  }
+  alterar(row, QStringLiteral("RELPRODNUTR_QT"), qt);
 }
 
 // The quantity's change decides the statement; the keys of a deleted row are its old ones.

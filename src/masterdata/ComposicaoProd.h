@@ -1,10 +1,6 @@
 #pragma once
 
-#include "framework/NSQLUpdate.h"
-#include "framework/NSimpleDataSet.h"
-
-#include <QSqlDatabase>
-#include <memory>
+#include "masterdata/LinhasDetalhe.h"
 
 namespace qv {
 
@@ -13,22 +9,17 @@ namespace qv {
 // at once in its own transaction: a quantity where there was none inserts, a changed one
 // updates, a cleared one deletes and an unchanged one writes nothing. Rows can be neither
 // added nor removed.
-class ComposicaoProd {
+class ComposicaoProd : public LinhasDetalhe {
 public:
   static constexpr double kQtMax = 1e9;
 
   explicit ComposicaoProd(QSqlDatabase db);
-  ~ComposicaoProd();
-  ComposicaoProd(const ComposicaoProd&) = delete;
-  ComposicaoProd& operator=(const ComposicaoProd&) = delete;
 
   void Abrir(int prodId);
-  // Saves a row still in edit, then closes.
-  void Fechar();
-  TNSimpleDataSet& sdRPN() const { return *m_ds; }
+  TNSimpleDataSet& sdRPN() const { return sd(); }
   int prodId() const { return m_prodId; }
   // The row of a nutrient; -1 when it is not listed.
-  int linhaNutr(int nutrId) const;
+  int linhaNutr(int nutrId) const { return linhaDe(QStringLiteral("NUTR_ID1"), nutrId); }
   // Types a quantity into a row (NULL clears it) and saves the row.
   void definirQt(int row, const QVariant& qt);
   UpdateKind ultimaGravacao() const { return m_ultimaGravacao; }
@@ -36,9 +27,6 @@ public:
 private:
   void gravar(const TNDelta& delta, bool& applied);
 
-  QSqlDatabase m_db;
-  std::unique_ptr<TNSimpleDataSet> m_ds;
-  TNSQLUpdate m_upd;
   int m_prodId = 0;
   UpdateKind m_ultimaGravacao = UpdateKind::Modify;
 };

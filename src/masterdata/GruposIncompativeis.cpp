@@ -1,7 +1,6 @@
 #include "masterdata/GruposIncompativeis.h"
 
 #include "frame/SqlTrace.h"
-#include "frame/Transaction.h"
 #include "framework/NDelta.h"
 
 namespace qv {
@@ -19,10 +18,8 @@ const QString kIcp = QStringLiteral("ICP");
 } // namespace
 
 GruposIncompativeis::GruposIncompativeis(QSqlDatabase db)
-    : m_db(std::move(db)), m_ds(std::make_unique<TNSimpleDataSet>(m_db)) {
-  m_ds->setCommandText(QString::fromLatin1(kSqlIcp));
+    : LinhasDetalhe(std::move(db), QString::fromLatin1(kSqlIcp)) {
   m_ds->AddField(kIcp, TNFieldType::String, 1, TNFieldKind::InternalCalc);
-  m_upd.SetSimpleDataSet(m_ds.get());
   m_upd.TableName = QStringLiteral("ICPGRPPROD");
   m_upd.setFieldNames(QStringLiteral("GRPPROD1_ID; GRPPROD2_ID"));
   m_ds->events.AfterOpen = [](TNDataSet& ds) {
@@ -41,8 +38,6 @@ GruposIncompativeis::GruposIncompativeis(QSqlDatabase db)
                        ? QStringLiteral("T")
                        : QStringLiteral("F"));
   };
-  m_ds->events.BeforeInsert = [](TNDataSet&) { throw EAbort(); };
-  m_ds->events.BeforeDelete = [](TNDataSet&) { throw EAbort(); };
   m_ds->events.BeforePost = [this](TNDataSet& ds) {
     TNField& g1 = ds.FieldByName(QStringLiteral("GRPPROD1_ID"));
     TNField& g2 = ds.FieldByName(QStringLiteral("GRPPROD2_ID"));
@@ -54,37 +49,15 @@ GruposIncompativeis::GruposIncompativeis(QSqlDatabase db)
       g2.setValue(m_grpProdId);
     }
   };
-  // Written at once; a window shows a refusal its own way (and keeps the row in edit).
-  m_ds->events.AfterPost = [](TNDataSet& ds) { AplicarOuLancar(ds); };
   m_ds->DataSetProvider().BeforeUpdateRecord = [this](TNDataSet&, const TNDelta& delta, UpdateKind,
                                                       bool& applied) { gravar(delta, applied); };
 }
 
-GruposIncompativeis::~GruposIncompativeis() = default;
-
 void GruposIncompativeis::Abrir(int grpProdId) {
-  Fechar();
   m_grpProdId = grpProdId;
-  for (const char* p : {"GrpProd_Id1", "GrpProd_Id2", "GrpProd3_Id"})
-    m_ds->Params().setValue(QLatin1String(p), grpProdId);
-  Transaction leitura(m_db);
-  m_ds->Open();
-  leitura.commit();
-}
-
-void GruposIncompativeis::Fechar() {
-  if (!m_ds->Active())
-    return;
-  m_ds->CheckBrowseMode();
-  m_ds->Close();
-}
-
-int GruposIncompativeis::linhaGrupo(int grpProdId) const {
-  const int c = m_ds->fieldIndex(QStringLiteral("GRPPROD_ID"));
-  for (int r = 0; r < m_ds->RecordCount(); ++r)
-    if (m_ds->valueAt(r, c).toInt() == grpProdId)
-      return r;
-  return -1;
+  abrir({{QStringLiteral("GrpProd_Id1"), grpProdId},
+         {QStringLiteral("GrpProd_Id2"), grpProdId},
+         {QStringLiteral("GrpProd3_Id"), grpProdId}});
 }
 
 bool GruposIncompativeis::incompativel(int row) const {
@@ -92,16 +65,7 @@ bool GruposIncompativeis::incompativel(int row) const {
 }
 
 void GruposIncompativeis::definir(int row, bool incompativel) {
-  m_ds->MoveTo(row);
-  m_ds->Edit();
-  try {
-    m_ds->FieldByName(kIcp).setValue(incompativel ? QStringLiteral("T") : QStringLiteral("F"));
-    m_ds->Post();
-  } catch (...) {
-    if (m_ds->State() != TNDataSetState::Browse)
-      m_ds->Cancel();
-    throw;
-  }
+  alterar(row, kIcp, incompativel ? QStringLiteral("T") : QStringLiteral("F"));
 }
 
 // Both ends appearing inserts the pair; both disappearing deletes it by the values read.
