@@ -1,6 +1,7 @@
 #include "app/QtPrompter.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -95,6 +96,13 @@ std::optional<QString> QtPrompter::openFileName(const QString& caption, const QS
 std::optional<QString> QtPrompter::saveFileName(const QString& caption, const QString& suggested,
                                                 const QString& filter) {
   return chosen(QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter));
+}
+
+std::optional<unsigned> QtPrompter::colorChoice(unsigned initialRgb) {
+  const QColor c = QColorDialog::getColor(QColor::fromRgb(initialRgb), parentWidget());
+  if (!c.isValid())
+    return std::nullopt;
+  return static_cast<unsigned>(c.rgb() & 0xFFFFFFu);
 }
 
 std::optional<QString> QtPrompter::folderName(const QString& caption, const QString& initial) {

@@ -28,6 +28,7 @@ public:
   std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
                                       const QString& filter) override;
   std::optional<QString> folderName(const QString& caption, const QString& initial) override;
+  std::optional<unsigned> colorChoice(unsigned initialRgb) override;
 
 private:
   QWidget* parentWidget() const;

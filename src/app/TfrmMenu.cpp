@@ -1,15 +1,19 @@
 #include "app/TfrmMenu.h"
 
-#include "data/Prompter.h"
-#include "frame/Settings.h"
-#include "frame/SqlTrace.h"
-#include "frame/Tdtm.h"
 #include "app/ErrorReporter.h"
 #include "app/LogoView.h"
 #include "app/Ribbon.h"
 #include "app/TdlgConfig.h"
 #include "app/TdlgSobre.h"
 #include "app/TfrmAjuda.h"
+#include "data/Prompter.h"
+#include "frame/Settings.h"
+#include "frame/SqlTrace.h"
+#include "frame/Tdtm.h"
+#include "masterdata/ui/TdlgConvUnid.h"
+#include "masterdata/ui/TfchGrpProd.h"
+#include "masterdata/ui/TfchNutr.h"
+#include "masterdata/ui/TfchProd.h"
 #include "solutions/ui/TfchForm.h"
 
 #include <QAction>
@@ -105,16 +109,18 @@ void TfrmMenu::criarComandos() {
   QAction* form = comando("actForm", QStringLiteral("&Soluções"), QStringLiteral("Cadastro de soluções"),
                           "applications-office");
   m_ribbon->addCommand(kPrincipal, grpPrincipal, form, false);
-  comandoFuturo("actNutr", QStringLiteral("&Nutrientes"), QStringLiteral("Cadastro de nutrientes"), kPrincipal,
-                grpMatPrm);
-  comandoFuturo("actGrpNutr", QStringLiteral("&Grupos de Nutrientes"),
-                QStringLiteral("Cadastro de grupos de nutrientes"), kPrincipal, grpMatPrm);
+  QAction* nutr = comandoFuturo("actNutr", QStringLiteral("&Nutrientes"),
+                                QStringLiteral("Cadastro de nutrientes"), kPrincipal, grpMatPrm);
+  QAction* grpNutr = comandoFuturo("actGrpNutr", QStringLiteral("&Grupos de Nutrientes"),
+                                   QStringLiteral("Cadastro de grupos de nutrientes"), kPrincipal, grpMatPrm);
   comandoFuturo("actForn", QStringLiteral("&Fornecedores"),
-                QStringLiteral("Cadastro de fornecedores de matérias-primas"), kPrincipal, grpMatPrm, false, true);
-  comandoFuturo("actMatPrm", QStringLiteral("&Matérias Primas"), QStringLiteral("Cadastro de matérias-primas"),
-                kPrincipal, grpMatPrm);
-  comandoFuturo("actGrpMatPrm", QStringLiteral("G&rupos de Matérias Primas"),
-                QStringLiteral("Cadastro de grupos de matérias-primas"), kPrincipal, grpMatPrm);
+                QStringLiteral("Cadastro de fornecedores de matérias-primas"), kPrincipal, grpMatPrm, false,
+                true);
+  QAction* matPrm = comandoFuturo("actMatPrm", QStringLiteral("&Matérias Primas"),
+                                  QStringLiteral("Cadastro de matérias-primas"), kPrincipal, grpMatPrm);
+  QAction* gruposProd =
+      comandoFuturo("actGrpMatPrm", QStringLiteral("G&rupos de Matérias Primas"),
+                    QStringLiteral("Cadastro de grupos de matérias-primas"), kPrincipal, grpMatPrm);
   comandoFuturo("actUsr", QStringLiteral("&Usuários"), QStringLiteral("Cadastro de usuários"), kPrincipal,
                 grpOutros);
   comandoFuturo("actEmp", QStringLiteral("&Empresa"), QStringLiteral("Cadastro da empresa"), kPrincipal,
@@ -139,18 +145,21 @@ void TfrmMenu::criarComandos() {
   comandoFuturo("actRptForm", QStringLiteral("&Relatório de Soluções"), {}, kRelatorios, grpSol);
   comandoFuturo("actXlsCliSol", QStringLiteral("&Soluções do Cliente"),
                 QStringLiteral("Planilha de Soluções do Cliente"), kRelatorios, grpSol);
-  comandoFuturo("actXlsCliSol_Osvik", QStringLiteral("Sol&uções do Cliente - Osvik"), {}, kRelatorios, grpSol);
+  comandoFuturo("actXlsCliSol_Osvik", QStringLiteral("Sol&uções do Cliente - Osvik"), {}, kRelatorios,
+                grpSol);
   comandoFuturo("actRptLstForm_Nutr", QStringLiteral("S&oluções com Composição Nutricional"),
                 QStringLiteral("Listagem de Soluções com Composição Nutricional"), kRelatorios, grpSol, false,
                 true);
   comandoFuturo("actRptLstForm_Prod", QStringLiteral("So&luções com Composição de Matérias Primas"),
-                QStringLiteral("Listagem de Soluções com Composição de Matérias Primas"), kRelatorios, grpSol);
+                QStringLiteral("Listagem de Soluções com Composição de Matérias Primas"), kRelatorios,
+                grpSol);
 
   QAction* config = comando("actConfig", QStringLiteral("&Configurações"),
                             QStringLiteral("Configurações do Quorvane"), "preferences-system");
   m_ribbon->addCommand(kFerramentas, QStringLiteral("Ferramentas"), config, true);
-  comandoFuturo("actConvUnid", QStringLiteral("C&onversão de Unidades"),
-                QStringLiteral("Tabela de conversão de unidades"), kFerramentas, QStringLiteral("Ferramentas"));
+  QAction* convUnid = comandoFuturo("actConvUnid", QStringLiteral("C&onversão de Unidades"),
+                                    QStringLiteral("Tabela de conversão de unidades"), kFerramentas,
+                                    QStringLiteral("Ferramentas"));
   comandoFuturo("actBackupDB", QStringLiteral("&Backup"), QStringLiteral("Backup do Banco de Dados"),
                 kFerramentas, QStringLiteral("Banco de Dados"), true);
   comandoFuturo("actRestoreDB", QStringLiteral("&Restaurar"), QStringLiteral("Restaurar Banco de Dados"),
@@ -169,7 +178,13 @@ void TfrmMenu::criarComandos() {
   m_ribbon->applicationMenu()->addAction(sair);
   m_ribbon->setHelpAction(ajuda);
 
-  connect(form, &QAction::triggered, this, [this] { executar([this] { TfchFormClass(contexto()).List(); }); });
+  connect(form, &QAction::triggered, this,
+          [this] { executar([this] { TfchFormClass(contexto()).List(); }); });
+  abrirCom(nutr, [this] { TfchNutrClass(contexto()).List(); });
+  abrirCom(grpNutr, [this] { TfchGrpNutrClass(contexto()).List(); });
+  abrirCom(matPrm, [this] { TfchProdClass(contexto()).List(); });
+  abrirCom(gruposProd, [this] { TfchGrpProdClass(contexto()).List(); });
+  abrirCom(convUnid, [this] { TdlgConvUnid::Exb(contexto(), false, this); });
   connect(testes, &QAction::triggered, this, [this] { executar([this] { actTestesExecute(); }); });
   connect(cot, &QAction::triggered, this, [this] { executar([this] { actCotExecute(); }); });
   connect(config, &QAction::triggered, this, [this] { executar([this] { actConfigExecute(); }); });
@@ -192,6 +207,12 @@ QWidget* TfrmMenu::criarAreaLogo() {
   layout->addWidget(m_versao, 0, Qt::AlignLeft | Qt::AlignTop);
   layout->addWidget(new LogoView(QStringLiteral(":/quorvane/logo.svg"), area), 1);
   return area;
+}
+
+// A command whose window the program now has: shown in its place and connected.
+void TfrmMenu::abrirCom(QAction* action, const std::function<void()>& work) {
+  action->setVisible(true);
+  connect(action, &QAction::triggered, this, [this, work] { executar(work); });
 }
 
 void TfrmMenu::executar(const std::function<void()>& work) {

@@ -31,6 +31,8 @@ public:
   virtual std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
                                               const QString& filter) = 0;
   virtual std::optional<QString> folderName(const QString& caption, const QString& initial) = 0;
+  // The system colour chooser, preset to a colour (0xRRGGBB); empty when cancelled.
+  virtual std::optional<unsigned> colorChoice(unsigned initialRgb) = 0;
 };
 
 // Never shows anything: questions get the answers its owner set, messages are kept.
@@ -60,6 +62,7 @@ public:
     return std::nullopt;
   }
   std::optional<QString> folderName(const QString&, const QString&) override { return std::nullopt; }
+  std::optional<unsigned> colorChoice(unsigned) override { return std::nullopt; }
 
   const QStringList& messages() const { return m_messages; }
 

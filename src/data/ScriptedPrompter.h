@@ -58,6 +58,14 @@ public:
     m_shown.push_back({"folder", caption});
     return text(next());
   }
+  // Answered with an unsigned 0xRRGGBB, or an invalid QVariant for Cancel.
+  std::optional<unsigned> colorChoice(unsigned initialRgb) override {
+    m_shown.push_back({"color", QString::number(initialRgb, 16)});
+    const QVariant v = next();
+    if (!v.isValid())
+      return std::nullopt;
+    return v.toUInt();
+  }
 
   const QList<Shown>& shown() const { return m_shown; }
   void clearShown() { m_shown.clear(); }

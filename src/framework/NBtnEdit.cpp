@@ -16,7 +16,8 @@ QToolButton* botaoLateral(QWidget* parent, const char* nome) {
 
 } // namespace
 
-TNCustomBtnEdit::TNCustomBtnEdit(QWidget* parent) : QLineEdit(parent), m_spdBtn(botaoLateral(this, "FSpdBtn")) {
+TNCustomBtnEdit::TNCustomBtnEdit(QWidget* parent)
+    : QLineEdit(parent), m_spdBtn(botaoLateral(this, "FSpdBtn")) {
   connect(m_spdBtn, &QToolButton::clicked, this, &TNCustomBtnEdit::spdBtnClick);
   setTextMargins(0, 0, kLarguraBotao, 0);
 }

@@ -220,4 +220,44 @@ void TNDBComboBox::wheelEvent(QWheelEvent* e) {
   QComboBox::wheelEvent(e);
 }
 
+TNDBTextCombo::TNDBTextCombo(const QStringList& texts, QWidget* parent)
+    : QComboBox(parent), m_link(
+                             this,
+                             [this] {
+                               const TNField* f = m_link.field();
+                               const QSignalBlocker block(this);
+                               setEditText(f ? f->Text() : QString());
+                               m_dirty = false;
+                             },
+                             [this] {
+                               if (!m_dirty)
+                                 return;
+                               if (TNField* f = m_link.field())
+                                 f->setText(currentText().trimmed());
+                               m_dirty = false;
+                             }) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  addItems(texts);
+  setCurrentIndex(-1);
+  const auto escrever = [this] {
+    try {
+      m_link.write();
+    } catch (const EUserException& e) {
+      ContextoDe(this).prompter().error(e.message());
+    }
+  };
+  connect(this, &QComboBox::activated, this, [this, escrever](int) {
+    if (!m_link.beginChange())
+      return;
+    m_dirty = true;
+    escrever();
+  });
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    if (m_link.beginChange())
+      m_dirty = true;
+  });
+  connect(lineEdit(), &QLineEdit::editingFinished, this, escrever);
+}
+
 } // namespace qv

@@ -101,4 +101,18 @@ private:
   bool m_readOnly = false;
 };
 
+// Drop-down of names whose field turns a name into its code by itself (through its text
+// hooks): the box shows the field's text, offers the listed names and also takes a name
+// typed by hand, which the field may know although the list does not show it.
+class TNDBTextCombo : public QComboBox {
+  Q_OBJECT
+public:
+  explicit TNDBTextCombo(const QStringList& texts, QWidget* parent = nullptr);
+  void bind(TNDataSource* src, const QString& fieldName) { m_link.bind(src, fieldName); }
+
+private:
+  TNFieldLink m_link;
+  bool m_dirty = false;
+};
+
 } // namespace qv

@@ -156,7 +156,8 @@ void TNDBGrid::setDataSetModel(TNDataSetModel* model) {
     return;
   connect(model, &QAbstractItemModel::modelReset, this, &TNDBGrid::seguirDataSet);
   // A refused value is told to the user; the row keeps what was typed.
-  connect(model, &TNDataSetModel::editRefused, this, [this](const QString& msg) { ContextoDe(this).prompter().error(msg); });
+  connect(model, &TNDataSetModel::editRefused, this,
+          [this](const QString& msg) { ContextoDe(this).prompter().error(msg); });
   if (TNDataSet* ds = model->dataSet())
     connect(ds, &TNDataSet::scrolled, this, &TNDBGrid::seguirDataSet);
   seguirDataSet();

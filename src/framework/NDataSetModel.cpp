@@ -104,7 +104,8 @@ QVariant TNDataSetModel::headerData(int section, Qt::Orientation o, int role) co
 Qt::ItemFlags TNDataSetModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags fl = QAbstractTableModel::flags(index);
   const TNField* f = fieldOfColumn(index.column());
-  if (f && !m_readOnly && !f->ReadOnly() && f->FieldKind() == TNFieldKind::Data)
+  // Internal calculated columns keep what is typed (a tick column, for instance).
+  if (f && !m_readOnly && !f->ReadOnly())
     fl |= Qt::ItemIsEditable;
   return fl;
 }

@@ -238,6 +238,8 @@ QString TNdlgBaseLista::textoBusca(int field, const TNRecord& rec) const {
 }
 
 bool TNdlgBaseLista::FilterRecord(const TNRecord& rec) const {
+  if (SempreNoFiltro && SempreNoFiltro(rec))
+    return true;
   for (int i : m_buscaDatas)
     if (i < cdsMestre->FieldCount() && RemoverAcentos(textoBusca(i, rec)).toUpper().contains(Filtro))
       return true;
@@ -271,7 +273,7 @@ void TNdlgBaseLista::AplicarFiltro() {
 
 void TNdlgBaseLista::ordenarPorColuna(int column) {
   TNField* f = model->fieldOfColumn(column);
-  if (!f || !cdsMestre->Active())
+  if (!f || !cdsMestre->Active() || !OrdenarPeloTitulo)
     return;
   const TNBookmark atual = cdsMestre->GetBookmark();
   const bool desc = cdsMestre->IndexFieldNames() == f->FieldName() &&

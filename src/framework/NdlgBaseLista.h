@@ -55,6 +55,10 @@ public:
   QString FiltroLetraNum;
   TNDBDic* Dic = nullptr;
   bool cdsMestreReopenFilter = false;
+  // Off for a list that keeps its own order: a title click sorts nothing.
+  bool OrdenarPeloTitulo = true;
+  // Rows the search filter never hides (a list's heading rows).
+  std::function<bool(const TNRecord&)> SempreNoFiltro;
 
   // Opens the rows (hourglass while reading), applying the dictionary and the filter.
   void Abrir();

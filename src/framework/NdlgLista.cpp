@@ -64,9 +64,8 @@ void TNdlgLista::SetFicha(const TNdlgFichaClass* ficha) {
   pnlDBBtn->setVisible(ficha || evtBtnInc || evtBtnEdt || evtBtnExc || botoesDet().size() > 0);
 }
 
-void TNdlgLista::Preparar(const QString& caption, const QString& sql,
-                          const TNdlgFichaClass* ficha, TNDBDic* dic, const QString& keyFieldNames,
-                          const QList<TNdlgListaBtnDet>& botoes) {
+void TNdlgLista::Preparar(const QString& caption, const QString& sql, const TNdlgFichaClass* ficha,
+                          TNDBDic* dic, const QString& keyFieldNames, const QList<TNdlgListaBtnDet>& botoes) {
   setWindowTitle(caption);
   cdsMestre->setConnection(contexto().conexao());
   FSQL = sql;

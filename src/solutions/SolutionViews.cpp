@@ -203,6 +203,7 @@ void SolutionViews::criarColunasNutr() {
   for (const Nutr& n : nutrs) {
     const QString nome = QStringLiteral("NUTR_%1").arg(n.id);
     TNField& f = m_sdSolRFP->AddField(nome, TNFieldType::Float, 0, TNFieldKind::InternalCalc);
+    f.setReadOnly(true); // computed from the result, never typed
     f.setDisplayLabel(n.abrev);
     f.setDisplayWidth(7);
     f.setDisplayFormat(QStringLiteral("0.####"));

@@ -1,10 +1,10 @@
 #include "DbFixture.h"
 #include "ModalDriver.h"
 
-#include "data/EUserException.h"
 #include "app/CrashHandler.h"
 #include "app/ErrorReporter.h"
 #include "app/TdlgErro.h"
+#include "data/EUserException.h"
 #include "framework/NDataSet.h"
 #include "framework/NdlgBaseFicha.h"
 

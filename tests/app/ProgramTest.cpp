@@ -2,9 +2,9 @@
 // boxes answered as a user answers them.
 #include "ProgramFixture.h"
 
+#include "../solutions/common/StoredSolution.h"
 #include "data/NDBDic.h"
 #include "framework/TdlgDBErro.h"
-#include "../solutions/common/StoredSolution.h"
 #include "solutions/ui/DlgOtimizando.h"
 #include "solutions/ui/TfchForm.h"
 #include "solutions/ui/TlstForm.h"
@@ -66,7 +66,8 @@ TEST_P(ProgramaComo, SolutionListShowsTheDictionaryCaptionsAndCodeTexts) {
   // The key is not shown and every title is the dictionary's caption, not a column name.
   for (const QString& t : titulos)
     EXPECT_FALSE(t.contains(QLatin1Char('_')) || t.toUpper() == t) << t.toStdString();
-  EXPECT_TRUE(titulos.contains(QStringLiteral("Cliente / Grupo de Soluções"))) << titulos.join(" | ").toStdString();
+  EXPECT_TRUE(titulos.contains(QStringLiteral("Cliente / Grupo de Soluções")))
+      << titulos.join(" | ").toStdString();
   EXPECT_TRUE(titulos.contains(QStringLiteral("Solução")));
   EXPECT_EQ(tipo, "Adubação");
   EXPECT_FALSE(status.isEmpty());

@@ -1,8 +1,8 @@
 #include "DbFixture.h"
 #include "ModalDriver.h"
 
-#include "frame/Settings.h"
 #include "app/TdlgConfig.h"
+#include "frame/Settings.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

@@ -1,0 +1,267 @@
+// The library's registers as a formulator uses them, through the program's own start-up,
+// in both programs.
+#include "ProgramFixture.h"
+
+#include "../solutions/common/StoredSolution.h"
+#include "data/ScriptedPrompter.h"
+#include "masterdata/ui/TdlgConvUnid.h"
+#include "masterdata/ui/TfchGrpProd.h"
+#include "masterdata/ui/TfchNutr.h"
+#include "masterdata/ui/TfchProd.h"
+#include "masterdata/ui/TlstProd.h"
+#include "solutions/SolutionDocument.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class CadastrosComo : public ::testing::TestWithParam<const char*> {};
+
+void digitar(QLineEdit* e, const QString& texto) {
+  e->setFocus();
+  e->selectAll();
+  // Letters one by one, as a keyboard sends them (accents included).
+  for (const QChar c : texto) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(e, &press);
+  }
+  emit e->editingFinished();
+}
+
+// Chooses an entry of a lookup's drop-down, as a click on it does.
+void escolher(TNDBLookupComboBox* lkp, const QVariant& chave) {
+  lkp->setFocus();
+  lkp->AbrirLista();
+  ASSERT_TRUE(lkp->GridDataSet()->Locate(lkp->GridKeyField(), {chave}));
+  lkp->FecharLista(true);
+}
+
+QModelIndex celula(TNDataSetModel* m, int row, const char* campo) {
+  return m->index(row, m->columnOfField(QLatin1String(campo)));
+}
+
+void fotografar(QWidget* w, const QString& nome) {
+  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+  if (dir.isEmpty())
+    return;
+  w->resize(w->minimumSize());
+  QApplication::processEvents();
+  w->grab().save(dir + QLatin1Char('/') + nome + QStringLiteral(".png"));
+}
+
+// A message box the test did not expect fails the test with its text and is closed, so
+// that it cannot hang the run.
+class VigiaMensagens {
+public:
+  VigiaMensagens() {
+    m_timer.setInterval(50);
+    QObject::connect(&m_timer, &QTimer::timeout, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible() || box->property("esperada").toBool())
+        return;
+      ADD_FAILURE() << "Mensagem inesperada: " << box->text().toStdString();
+      box->reject();
+    });
+    m_timer.start();
+  }
+
+private:
+  QTimer m_timer;
+};
+
+// The list's "Incluir", then the record form of type F filled by `preencher` and saved
+// with OK.
+template <class F> void incluirPelaLista(TfrmMenu&, std::function<void(F*)> preencher) {
+  aoMostrar<TNdlgLista>([preencher](TNdlgLista* l) {
+    aoMostrar<F>([preencher](F* f) {
+      preencher(f);
+      f->btnOk->click();
+      if (f->isVisible()) {
+        ADD_FAILURE() << "a ficha não foi gravada";
+        f->done(QDialog::Rejected);
+      }
+    });
+    l->btnInc->click();
+    l->reject();
+  });
+}
+
+TEST_P(CadastrosComo, ALibraryIsBuiltThroughItsForms) {
+  Programa p(GetParam());
+  VigiaMensagens vigia;
+  // A nutrient group and a nutrient of it.
+  incluirPelaLista<TfchGrpNutr>(p.menu(), [](TfchGrpNutr* f) {
+    fotografar(f, "fchGrpNutr");
+    digitar(f->edtNome, "Foliares");
+    digitar(f->edtCor, "255");
+    digitar(f->edtOrdem, "9");
+  });
+  p.comando("actGrpNutr");
+  const int grpNutr = p.valor("select GrpNutr_Id from GrpNutr where GrpNutr_Nome = 'Foliares'").toInt();
+  ASSERT_GT(grpNutr, 0);
+  EXPECT_EQ(p.valor("select GrpNutr_Cor from GrpNutr where GrpNutr_Nome = 'Foliares'").toInt(), 255);
+  incluirPelaLista<TfchNutr>(p.menu(), [grpNutr](TfchNutr* f) {
+    fotografar(f, "fchNutr");
+    EXPECT_FALSE(f->chkObrig->isChecked());
+    EXPECT_FALSE(f->chkPadrao->isChecked());
+    EXPECT_EQ(f->cmbUnid->count(), 2) << "Kg/Kg is not offered";
+    digitar(f->edtNome, "Fósforo elementar");
+    digitar(f->edtAbrev, "P");
+    digitar(f->cmbUnid->lineEdit(), "kg/kg");
+    digitar(f->cmbUnidAdub->lineEdit(), "Kg");
+    escolher(f->lkpGrpNutr, grpNutr);
+  });
+  p.comando("actNutr");
+  const int nutr = p.valor("select Nutr_Id from Nutr where Nutr_Abrev = 'P'").toInt();
+  ASSERT_GT(nutr, 0);
+  EXPECT_EQ(p.valor("select Nutr_Unid from Nutr where Nutr_Abrev = 'P'").toInt(), 2);
+
+  // Two groups made incompatible on the second one's page.
+  incluirPelaLista<TfchGrpProd>(p.menu(), [](TfchGrpProd* f) { digitar(f->edtNome, "Grupo A"); });
+  p.comando("actGrpMatPrm");
+  const int grpA = p.valor("select GrpProd_Id from GrpProd where GrpProd_Nome = 'Grupo A'").toInt();
+  incluirPelaLista<TfchGrpProd>(p.menu(), [grpA](TfchGrpProd* f) {
+    digitar(f->edtNome, "Grupo B");
+    f->pgc->setCurrentWidget(f->tsIcp); // saves the group first
+    ASSERT_EQ(f->pgc->currentWidget(), f->tsIcp);
+    const int linha = f->incompativeis().linhaGrupo(grpA);
+    ASSERT_GE(linha, 0);
+    f->mdlIcp->setData(celula(f->mdlIcp, linha, "ICP"), "T");
+    fotografar(f, "fchGrpProd_icp");
+  });
+  p.comando("actGrpMatPrm");
+  const int grpB = p.valor("select GrpProd_Id from GrpProd where GrpProd_Nome = 'Grupo B'").toInt();
+  EXPECT_EQ(p.valor(QString("select count(*) from IcpGrpProd where GrpProd1_Id = %1 and GrpProd2_Id = %2")
+                        .arg(grpA)
+                        .arg(grpB))
+                .toInt(),
+            1);
+  // The other group shows the pair ticked; unticking there deletes it, ticking makes it again.
+  aoMostrar<TNdlgLista>([&](TNdlgLista* l) {
+    ASSERT_TRUE(l->cdsMestre->Locate("GRPPROD_ID", {grpA}));
+    aoMostrar<TfchGrpProd>([&](TfchGrpProd* f) {
+      f->pgc->setCurrentWidget(f->tsIcp);
+      const int linha = f->incompativeis().linhaGrupo(grpB);
+      EXPECT_TRUE(f->incompativeis().incompativel(linha));
+      f->mdlIcp->setData(celula(f->mdlIcp, linha, "ICP"), "F");
+      EXPECT_EQ(p.valor("select count(*) from IcpGrpProd where " + QString::number(grpA) +
+                        " in (GrpProd1_Id, GrpProd2_Id)")
+                    .toInt(),
+                0);
+      f->mdlIcp->setData(celula(f->mdlIcp, linha, "ICP"), "T");
+      f->btnOk->click();
+      if (f->isVisible())
+        f->done(QDialog::Rejected);
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actGrpMatPrm");
+  EXPECT_EQ(p.valor("select GrpProd1_Id || '-' || GrpProd2_Id from IcpGrpProd where " +
+                    QString::number(grpA) + " in (GrpProd1_Id, GrpProd2_Id)")
+                .toString(),
+            QString("%1-%2").arg(grpB).arg(grpA));
+
+  // A raw material of group A and a supplier, its composition typed partly through the
+  // converter.
+  bool copiado = false;
+  aoMostrar<TlstProd>([&](TlstProd* l) {
+    aoMostrar<TfchProd>([&](TfchProd* f) {
+      EXPECT_EQ(f->cadastro().sd().FieldByName("PROD_USOMAX").Value().toDouble(), 100.0);
+      digitar(f->edtNome, "Açaí D'Ávila");
+      digitar(f->edtCod, "ACA1");
+      digitar(f->cmbMoeda->lineEdit(), "real");
+      digitar(f->edtCusto, "1500");
+      escolher(f->lkpGrp, grpA);
+      escolher(f->lkpForn, 1);
+      fotografar(f, "fchProd");
+      f->pgc->setCurrentWidget(f->tsComposicao); // saves the raw material first
+      ASSERT_EQ(f->pgc->currentWidget(), f->tsComposicao);
+      const int linha = f->composicao().linhaNutr(nutr);
+      f->grdComposicao->setCurrentIndex(celula(f->mdlComposicao, linha, "RELPRODNUTR_QT"));
+      aoMostrar<TdlgConvUnid>([&](TdlgConvUnid* d) {
+        EXPECT_TRUE(d->btnCopiar->isVisible());
+        const int conv = d->conversor().linha("P2O5", "P");
+        d->grdConv->model()->setData(d->grdConv->model()->index(conv, 1), "46");
+        d->grdConv->setCurrentIndex(d->grdConv->model()->index(conv, 1));
+        d->btnCopiar->click();
+      });
+      f->btnConversor->click();
+      copiado = f->composicao().sdRPN().State() == TNDataSetState::Edit;
+      f->mdlComposicao->setData(celula(f->mdlComposicao, f->composicao().linhaNutr(1), "RELPRODNUTR_QT"),
+                                "5,5");
+      fotografar(f, "fchProd_composicao");
+      f->btnOk->click();
+      if (f->isVisible()) {
+        ADD_FAILURE() << "a ficha não foi gravada";
+        f->done(QDialog::Rejected);
+      }
+    });
+    l->btnInc->click();
+    fotografar(l, "lstProd");
+    l->reject();
+  });
+  p.comando("actMatPrm");
+  EXPECT_TRUE(copiado);
+  const int prod = p.valor("select Prod_Id from Prod where Prod_Cod = 'ACA1'").toInt();
+  ASSERT_GT(prod, 0);
+  EXPECT_EQ(p.valor(QString("select Prod_Nome from Prod where Prod_Id = %1").arg(prod)).toString(),
+            "Açaí D'Ávila");
+  EXPECT_EQ(p.valor(QString("select GrpProd_Id from Prod where Prod_Id = %1").arg(prod)).toInt(), grpA);
+  EXPECT_EQ(p.valor(QString("select Forn_Id from Prod where Prod_Id = %1").arg(prod)).toInt(), 1);
+  EXPECT_NEAR(p.valor(QString("select RelProdNutr_Qt from RelProdNutr where Prod_Id = %1 and Nutr_Id = %2")
+                          .arg(prod)
+                          .arg(nutr))
+                  .toDouble(),
+              20.07532, 1e-9);
+  EXPECT_DOUBLE_EQ(
+      p.valor(QString("select RelProdNutr_Qt from RelProdNutr where Prod_Id = %1 and Nutr_Id = 1").arg(prod))
+          .toDouble(),
+      5.5);
+
+  // The pair made through the forms is the one the optimisation reads: the two cheapest
+  // raw materials sit in those groups and never go together.
+  storeSolution(p.db(), {.id = 70, .tipo = 0, .cot = 5.2, .icp = "T"},
+                {{.id = 701, .custo = 100, .grp = grpA, .restr = "T", .max = 60, .comp = {{1, 20}}},
+                 {.id = 702, .custo = 110, .grp = grpB, .restr = "T", .max = 60, .comp = {{1, 20}}},
+                 {.id = 703, .custo = 900, .comp = {{1, 20}}}},
+                {{.id = 1, .restr = "T", .min = 20, .max = 20}});
+  SilentPrompter silencio;
+  SolutionDocument doc(p.db(), silencio);
+  const QString temp = QDir::temp().filePath("qv-icp-" + QString::number(QCoreApplication::applicationPid()));
+  QDir().mkpath(temp);
+  doc.setDirTemp(temp + "/");
+  doc.setCotDolarConfig(5.2);
+  doc.Abrir(70);
+  const auto backend = makeBackend(QLatin1String(GetParam()));
+  ASSERT_TRUE(doc.Otimizar(*backend));
+  const double a =
+      p.valor("select coalesce(RelFormProd_Prop, 0) from RelFormProd where Form_Id = 70 and Prod_Id = 701")
+          .toDouble();
+  const double b =
+      p.valor("select coalesce(RelFormProd_Prop, 0) from RelFormProd where Form_Id = 70 and Prod_Id = 702")
+          .toDouble();
+  EXPECT_TRUE(a < 1e-9 || b < 1e-9) << a << " " << b;
+  QDir(temp).removeRecursively();
+
+  // The converter from the ribbon: a plain calculator.
+  aoMostrar<TdlgConvUnid>([](TdlgConvUnid* d) {
+    EXPECT_FALSE(d->btnCopiar->isVisible());
+    fotografar(d, "dlgConvUnid");
+    d->btnFechar->click();
+  });
+  p.comando("actConvUnid");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programas, CadastrosComo, ::testing::Values("mosek", "glpk"));
+
+} // namespace
