@@ -10,6 +10,9 @@
 #include "app/TdlgConfig.h"
 #include "app/TdlgSobre.h"
 #include "app/TfrmAjuda.h"
+#include "masterdata/ui/TfchEmp.h"
+#include "masterdata/ui/TfchForn.h"
+#include "masterdata/ui/TfchUsr.h"
 #include "solutions/ui/TfchForm.h"
 
 #include <QAction>
@@ -109,16 +112,17 @@ void TfrmMenu::criarComandos() {
                 grpMatPrm);
   comandoFuturo("actGrpNutr", QStringLiteral("&Grupos de Nutrientes"),
                 QStringLiteral("Cadastro de grupos de nutrientes"), kPrincipal, grpMatPrm);
-  comandoFuturo("actForn", QStringLiteral("&Fornecedores"),
-                QStringLiteral("Cadastro de fornecedores de matérias-primas"), kPrincipal, grpMatPrm, false, true);
+  QAction* forn = comando("actForn", QStringLiteral("&Fornecedores"),
+                          QStringLiteral("Cadastro de fornecedores de matérias-primas"), nullptr);
+  m_ribbon->addCommand(kPrincipal, grpMatPrm, forn, false, true);
   comandoFuturo("actMatPrm", QStringLiteral("&Matérias Primas"), QStringLiteral("Cadastro de matérias-primas"),
                 kPrincipal, grpMatPrm);
   comandoFuturo("actGrpMatPrm", QStringLiteral("G&rupos de Matérias Primas"),
                 QStringLiteral("Cadastro de grupos de matérias-primas"), kPrincipal, grpMatPrm);
-  comandoFuturo("actUsr", QStringLiteral("&Usuários"), QStringLiteral("Cadastro de usuários"), kPrincipal,
-                grpOutros);
-  comandoFuturo("actEmp", QStringLiteral("&Empresa"), QStringLiteral("Cadastro da empresa"), kPrincipal,
-                grpOutros);
+  QAction* usr = comando("actUsr", QStringLiteral("&Usuários"), QStringLiteral("Cadastro de usuários"), nullptr);
+  m_ribbon->addCommand(kPrincipal, grpOutros, usr, false);
+  QAction* emp = comando("actEmp", QStringLiteral("&Empresa"), QStringLiteral("Cadastro da empresa"), nullptr);
+  m_ribbon->addCommand(kPrincipal, grpOutros, emp, false);
   QAction* testes = comando("actTestes", m_otimizador, {}, "applications-science");
   m_ribbon->addCommand(kPrincipal, grpOutros, testes, false, true);
   QAction* cot = comando("actCot", QStringLiteral("&Atualizar Cotação"),
@@ -170,6 +174,13 @@ void TfrmMenu::criarComandos() {
   m_ribbon->setHelpAction(ajuda);
 
   connect(form, &QAction::triggered, this, [this] { executar([this] { TfchFormClass(contexto()).List(); }); });
+  connect(forn, &QAction::triggered, this, [this] { executar([this] { TfchFornClass(contexto()).List(); }); });
+  connect(usr, &QAction::triggered, this, [this] { executar([this] { TfchUsrClass(contexto()).List(); }); });
+  // The status bar shows the company: read again once its list closes.
+  connect(emp, &QAction::triggered, this, [this] {
+    executar([this] { TfchEmpClass(contexto()).List(); });
+    executar([this] { Mostrar_Empresa(); });
+  });
   connect(testes, &QAction::triggered, this, [this] { executar([this] { actTestesExecute(); }); });
   connect(cot, &QAction::triggered, this, [this] { executar([this] { actCotExecute(); }); });
   connect(config, &QAction::triggered, this, [this] { executar([this] { actConfigExecute(); }); });
