@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -133,6 +134,8 @@ void PaginaDependente::paginaMostrada(int) {
     ds->Params().setValue(m_campoMestre, m_form.mestre()->FieldByName(m_campoMestre).Value());
     ds->Open();
     frame->setDataSet(ds);
+    // Every column in the page's width, also at the window's smallest size.
+    frame->grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   } else if (ds->Active()) {
     frame->setDataSet(nullptr);
     ds->Close();
