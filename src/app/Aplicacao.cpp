@@ -2,6 +2,7 @@
 
 #include "app/TfrmMenu.h"
 #include "engine/SolverBackend.h"
+#include "masterdata/ui/TfchUsr.h"
 
 #include <QLocale>
 #include <limits>
@@ -40,7 +41,8 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
                      return m_env.settings.cotDolarInvalida() ? std::numeric_limits<double>::quiet_NaN()
                                                               : m_env.settings.CotDolar;
                    },
-                 [this] { return static_cast<double>(m_env.settings.TempoLimite); }} {
+                 [this] { return static_cast<double>(m_env.settings.TempoLimite); },
+                 [this] { TfchUsrClass(*m_ctx).List(); }} {
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
   m_ctx->registrar(m_solucoes);
   m_frmMenu = std::make_unique<TfrmMenu>(*m_dtm, m_env.settings, *m_ctx,

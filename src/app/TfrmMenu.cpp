@@ -14,6 +14,9 @@
 #include "masterdata/ui/TfchGrpProd.h"
 #include "masterdata/ui/TfchNutr.h"
 #include "masterdata/ui/TfchProd.h"
+#include "masterdata/ui/TfchEmp.h"
+#include "masterdata/ui/TfchForn.h"
+#include "masterdata/ui/TfchUsr.h"
 #include "solutions/ui/TfchForm.h"
 
 #include <QAction>
@@ -113,7 +116,7 @@ void TfrmMenu::criarComandos() {
                                 QStringLiteral("Cadastro de nutrientes"), kPrincipal, grpMatPrm);
   QAction* grpNutr = comandoFuturo("actGrpNutr", QStringLiteral("&Grupos de Nutrientes"),
                                    QStringLiteral("Cadastro de grupos de nutrientes"), kPrincipal, grpMatPrm);
-  comandoFuturo("actForn", QStringLiteral("&Fornecedores"),
+  QAction* forn = comandoFuturo("actForn", QStringLiteral("&Fornecedores"),
                 QStringLiteral("Cadastro de fornecedores de matérias-primas"), kPrincipal, grpMatPrm, false,
                 true);
   QAction* matPrm = comandoFuturo("actMatPrm", QStringLiteral("&Matérias Primas"),
@@ -121,9 +124,9 @@ void TfrmMenu::criarComandos() {
   QAction* gruposProd =
       comandoFuturo("actGrpMatPrm", QStringLiteral("G&rupos de Matérias Primas"),
                     QStringLiteral("Cadastro de grupos de matérias-primas"), kPrincipal, grpMatPrm);
-  comandoFuturo("actUsr", QStringLiteral("&Usuários"), QStringLiteral("Cadastro de usuários"), kPrincipal,
+  QAction* usr = comandoFuturo("actUsr", QStringLiteral("&Usuários"), QStringLiteral("Cadastro de usuários"), kPrincipal,
                 grpOutros);
-  comandoFuturo("actEmp", QStringLiteral("&Empresa"), QStringLiteral("Cadastro da empresa"), kPrincipal,
+  QAction* emp = comandoFuturo("actEmp", QStringLiteral("&Empresa"), QStringLiteral("Cadastro da empresa"), kPrincipal,
                 grpOutros);
   QAction* testes = comando("actTestes", m_otimizador, {}, "applications-science");
   m_ribbon->addCommand(kPrincipal, grpOutros, testes, false, true);
@@ -185,6 +188,13 @@ void TfrmMenu::criarComandos() {
   abrirCom(matPrm, [this] { TfchProdClass(contexto()).List(); });
   abrirCom(gruposProd, [this] { TfchGrpProdClass(contexto()).List(); });
   abrirCom(convUnid, [this] { TdlgConvUnid::Exb(contexto(), false, this); });
+  abrirCom(forn, [this] { TfchFornClass(contexto()).List(); });
+  abrirCom(usr, [this] { TfchUsrClass(contexto()).List(); });
+  // The status bar shows the company: read again once its list closes.
+  abrirCom(emp, [this] {
+    TfchEmpClass(contexto()).List();
+    Mostrar_Empresa();
+  });
   connect(testes, &QAction::triggered, this, [this] { executar([this] { actTestesExecute(); }); });
   connect(cot, &QAction::triggered, this, [this] { executar([this] { actCotExecute(); }); });
   connect(config, &QAction::triggered, this, [this] { executar([this] { actConfigExecute(); }); });

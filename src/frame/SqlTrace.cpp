@@ -3,6 +3,7 @@
 #include "data/EUserException.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlError>
 #include <cmath>
@@ -27,15 +28,87 @@ QString describe(const QVariant& v) {
   return v.toString();
 }
 
+bool isIdentChar(QChar c) {
+  return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// The column before "= ?" (or "<> ?", ...): the last part of a possibly qualified name.
+QString columnBefore(const QString& sql, qsizetype pos) {
+  qsizetype i = pos - 1;
+  while (i >= 0 && sql.at(i).isSpace())
+    --i;
+  if (i < 0 || !QStringLiteral("=<>!").contains(sql.at(i)))
+    return {};
+  while (i >= 0 && (QStringLiteral("=<>!").contains(sql.at(i)) || sql.at(i).isSpace()))
+    --i;
+  if (i >= 0 && sql.at(i) == QLatin1Char('"'))
+    --i;
+  const qsizetype end = i + 1;
+  while (i >= 0 && isIdentChar(sql.at(i)))
+    --i;
+  return sql.mid(i + 1, end - i - 1);
+}
+
+// Whether a column holds a secret whose value the trace must not show.
+bool isSecretColumn(const QString& column) {
+  return column.contains(QLatin1String("SENHA"), Qt::CaseInsensitive) ||
+         column.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QList<bool> SqlTrace::secretParameters(const QString& sql) {
+  // An insert's values match its column list by position.
+  static const QRegularExpression insert(
+      QStringLiteral("^\\s*insert\\s+into\\s+[^\\s(]+\\s*\\(([^)]*)\\)\\s*values\\s*\\("),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = insert.match(sql);
+  const QStringList insertColumns = m.hasMatch() ? m.captured(1).split(QLatin1Char(',')) : QStringList();
+  // Text literals hold no parameters: blanked, keeping every position.
+  QString plain = sql;
+  static const QRegularExpression literal(QStringLiteral("'[^']*'"));
+  for (auto it = literal.globalMatch(sql); it.hasNext();) {
+    const QRegularExpressionMatch l = it.next();
+    plain.replace(l.capturedStart(), l.capturedLength(), QString(l.capturedLength(), QLatin1Char(' ')));
+  }
+  int valueIndex = 0;
+  QList<bool> secret;
+  for (qsizetype i = 0; i < plain.size(); ++i) {
+    const QChar c = plain.at(i);
+    QString column;
+    if (c == QLatin1Char('?')) {
+      column = columnBefore(plain, i);
+    } else if (c == QLatin1Char(':') && i + 1 < plain.size() &&
+               (plain.at(i + 1).isLetter() || plain.at(i + 1) == QLatin1Char('_'))) {
+      qsizetype j = i + 1;
+      while (j < plain.size() && isIdentChar(plain.at(j)))
+        ++j;
+      column = plain.mid(i + 1, j - i - 1);
+      if (!isSecretColumn(column))
+        column = columnBefore(plain, i);
+      i = j - 1;
+    } else {
+      continue;
+    }
+    if (m.hasMatch() && i >= m.capturedEnd(0))
+      column = insertColumns.value(valueIndex++).trimmed();
+    secret << isSecretColumn(column);
+  }
+  return secret;
+}
+
+namespace {
+
 void traceQuery(const QSqlQuery& q, bool ok) {
   if (!state().active)
     return;
   QString line = QDateTime::currentDateTime().toString("hh:mm:ss.zzz ") + q.lastQuery();
   const QVariantList values = q.boundValues();
   if (!values.isEmpty()) {
+    const QList<bool> secret = SqlTrace::secretParameters(q.lastQuery());
     QStringList parts;
-    for (const QVariant& v : values)
-      parts << describe(v);
+    for (qsizetype i = 0; i < values.size(); ++i)
+      parts << (secret.value(i) && !values[i].isNull() ? QStringLiteral("***") : describe(values[i]));
     line += QStringLiteral("  [") + parts.join(QStringLiteral(", ")) + ']';
   }
   line += ok ? QStringLiteral("  -> ok") : QStringLiteral("  -> ERRO: ") + q.lastError().text();

@@ -8,9 +8,13 @@
 namespace qv {
 
 // The SQL trace of a "-debug" run: every statement that passes through Sql::exec, with
-// its parameters and outcome, saved as dbLog.txt at the end. Passwords never pass here.
+// its parameters and outcome, saved as dbLog.txt at the end. Passwords never pass here:
+// the value bound to a password column (…SENHA, …PASSWORD) is written as "***".
 class SqlTrace {
 public:
+  // For each parameter of a statement, in order, whether it is bound to a password column:
+  // "Col = ?" in set and where lists, an insert's value by its column's position, ":Col".
+  static QList<bool> secretParameters(const QString& sql);
   static void setActive(bool on);
   static bool active();
   static void log(const QString& line);

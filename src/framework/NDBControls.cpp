@@ -99,31 +99,34 @@ QString EditMask::stored(const QString& text) const {
 }
 
 TNDBEdit::TNDBEdit(QWidget* parent)
-    : QLineEdit(parent), m_link(
-                             this,
-                             [this] {
-                               const TNField* f = m_link.field();
-                               const EditMask m = EditMask::parse(f ? f->EditMask() : QString());
-                               if (inputMask() != m.qtMask)
-                                 setInputMask(m.qtMask);
-                               setText(f ? f->Text() : QString());
-                               setReadOnly(!f || f->ReadOnly());
-                               m_dirty = false;
-                             },
-                             [this] {
-                               if (!m_dirty)
-                                 return;
-                               if (TNField* f = m_link.field()) {
-                                 try {
-                                   f->setText(EditMask::parse(f->EditMask()).stored(text()));
-                                 } catch (...) {
-                                   m_recusado = text();
-                                   throw;
-                                 }
-                               }
-                               m_dirty = false;
-                               m_recusado.reset();
-                             }) {
+    : QLineEdit(parent),
+      m_link(
+          this,
+          [this] {
+            const TNField* f = m_link.field();
+            const EditMask m = EditMask::parse(f ? f->EditMask() : QString());
+            if (inputMask() != m.qtMask)
+              setInputMask(m.qtMask);
+            // Text stops at the column's size as it is typed.
+            setMaxLength(f && f->DataType() == TNFieldType::String && f->Size() > 0 ? f->Size() : 32767);
+            setText(f ? f->Text() : QString());
+            setReadOnly(!f || f->ReadOnly());
+            m_dirty = false;
+          },
+          [this] {
+            if (!m_dirty)
+              return;
+            if (TNField* f = m_link.field()) {
+              try {
+                f->setText(EditMask::parse(f->EditMask()).stored(text()));
+              } catch (...) {
+                m_recusado = text();
+                throw;
+              }
+            }
+            m_dirty = false;
+            m_recusado.reset();
+          }) {
   connect(this, &QLineEdit::textEdited, this, [this] {
     m_recusado.reset();
     if (m_link.beginChange())
@@ -144,6 +147,18 @@ TNDBEdit::TNDBEdit(QWidget* parent)
       ContextoDe(this).prompter().error(e.message());
     }
   });
+}
+
+void TNDBEdit::keyPressEvent(QKeyEvent* e) {
+  const TNField* f = m_link.field();
+  if (f && !isReadOnly() && !e->text().isEmpty() && e->text().at(0).isPrint() && !hasSelectedText() &&
+      inputMask().isEmpty() && text().size() >= maxLength() && maxLength() < 32767) {
+    ContextoDe(this).prompter().warning(QStringLiteral("O campo '%1' aceita no máximo %2 caracteres.")
+                                            .arg(f->DisplayLabel())
+                                            .arg(maxLength()));
+    return;
+  }
+  QLineEdit::keyPressEvent(e);
 }
 
 TNDBMemo::TNDBMemo(QWidget* parent)

@@ -51,6 +51,10 @@ public:
   void bind(TNDataSource* src, const QString& fieldName) { m_link.bind(src, fieldName); }
   TNField* field() const { return m_link.field(); }
 
+protected:
+  // A key that would go past the column's size is refused and told.
+  void keyPressEvent(QKeyEvent* e) override;
+
 private:
   TNFieldLink m_link;
   bool m_dirty = false;

@@ -4,7 +4,10 @@
 
 #include "../solutions/common/StoredSolution.h"
 #include "data/ScriptedPrompter.h"
+#include "framework/TNframeGridDep.h"
 #include "masterdata/ui/TdlgConvUnid.h"
+#include "masterdata/ui/FichaCadastro.h"
+#include "masterdata/ui/TfchForn.h"
 #include "masterdata/ui/TfchGrpProd.h"
 #include "masterdata/ui/TfchNutr.h"
 #include "masterdata/ui/TfchProd.h"
@@ -252,6 +255,26 @@ TEST_P(CadastrosComo, ALibraryIsBuiltThroughItsForms) {
           .toDouble();
   EXPECT_TRUE(a < 1e-9 || b < 1e-9) << a << " " << b;
   QDir(temp).removeRecursively();
+
+  // A raw material included from a supplier's page starts with that supplier.
+  QVariant fornecedor;
+  aoMostrar<TNdlgLista>([&](TNdlgLista* l) {
+    ASSERT_TRUE(l->cdsMestre->Locate("FORN_ID", {1}));
+    aoMostrar<TfchForn>([&](TfchForn* f) {
+      f->pgc->setCurrentWidget(f->pgProd->pagina);
+      aoMostrar<TfchProd>([&](TfchProd* fp) {
+        fornecedor = fp->cadastro().sd().FieldByName("FORN_ID").Value();
+        EXPECT_EQ(fp->lkpForn->text(), p.valor("select Forn_RS from Forn where Forn_Id = 1").toString());
+        fp->done(QDialog::Rejected);
+      });
+      f->pgProd->frame->btnInc->click();
+      f->done(QDialog::Rejected);
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actForn");
+  EXPECT_EQ(fornecedor.toInt(), 1);
 
   // The converter from the ribbon: a plain calculator.
   aoMostrar<TdlgConvUnid>([](TdlgConvUnid* d) {

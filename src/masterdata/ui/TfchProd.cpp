@@ -4,6 +4,7 @@
 #include "framework/NDataSetModel.h"
 #include "masterdata/ui/Rotulos.h"
 #include "masterdata/ui/TdlgConvUnid.h"
+#include "masterdata/ui/TfchForn.h"
 #include "masterdata/ui/TfchGrpProd.h"
 #include "masterdata/ui/TlstProd.h"
 #include "solutions/SolutionViews.h"
@@ -84,10 +85,8 @@ TfchProd::TfchProd(const TNContexto& ctx)
   lkpGrp->setSpdBtn2Visible(true);
   connect(lkpGrp, &TNCustom2BtnEdit::OnSpdBtn2Click, this,
           [this] { TfchGrpProdClass(contexto()).LookupList(*lkpGrp); });
-  connect(lkpForn, &TNCustom2BtnEdit::OnSpdBtn2Click, this, [this] {
-    if (m_listaFornecedores)
-      m_listaFornecedores(*lkpForn);
-  });
+  connect(lkpForn, &TNCustom2BtnEdit::OnSpdBtn2Click, this,
+          [this] { TfchFornClass(contexto()).LookupList(*lkpForn); });
   cmbMoeda = new TNDBTextCombo(codes::moeda());
   cmbMoeda->setObjectName(QStringLiteral("cmbMoeda"));
   cmbMoeda->bind(dtsMestre, QStringLiteral("PROD_MOEDA"));

@@ -49,7 +49,6 @@ private:
   std::unique_ptr<CadastroProd> m_cad;
   std::unique_ptr<ComposicaoProd> m_comp;
   std::unique_ptr<TNSimpleDataSet> m_sdForn, m_sdGrp;
-  std::function<void(TNDBLookupComboBox&)> m_listaFornecedores;
   bool m_composicaoAberta = false;
 };
 

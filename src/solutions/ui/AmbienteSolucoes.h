@@ -15,6 +15,9 @@ struct AmbienteSolucoes {
   QString dirTemp;
   std::function<double()> cotDolar;
   std::function<double()> tempoLimite; // seconds for a whole-number search
+  // Opens the list of users (a register above these windows); the user lookup's extra
+  // button shows only when it is set.
+  std::function<void()> listaUsuarios;
 };
 
 } // namespace qv

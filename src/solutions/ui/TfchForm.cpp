@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -148,6 +149,15 @@ void TfchForm::criarPaginaMestre() {
   lkpUsr = new TNDBLookupComboBox;
   lkpUsr->setDataSource(dtsMestre, QStringLiteral("USR_ID"), QStringLiteral("USR_NOME"));
   lkpUsr->setGridDataSet(m_sdUsr.get(), QStringLiteral("USR_ID"), QStringLiteral("USR_NOME"));
+  if (m_ambiente.listaUsuarios) {
+    lkpUsr->setSpdBtn2Visible(true);
+    lkpUsr->spdBtn2()->setToolTip(QStringLiteral("Cadastro de Usuários"));
+    connect(lkpUsr, &TNDBLookupComboBox::OnSpdBtn2Click, this, [this] {
+      m_ambiente.listaUsuarios();
+      m_sdUsr->Close();
+      m_sdUsr->Open();
+    });
+  }
 
   int r = 0;
   grid->addWidget(rotulo(QStringLiteral("Formulação"), edtNome), r, 0);

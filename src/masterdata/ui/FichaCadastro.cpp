@@ -1,0 +1,177 @@
+#include "masterdata/ui/FichaCadastro.h"
+
+#include "frame/DataServices.h"
+#include "framework/NDBControls.h"
+#include "framework/NdlgBaseLista.h"
+#include "framework/TNframeGridDep.h"
+
+#include <QAbstractItemView>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace cadastro {
+
+TNSimpleDataSet* criarMestre(TNdlgBaseFicha& form, const Mestre& mestre) {
+  const QSqlDatabase db = form.contexto().conexao();
+  auto* ds = new TNSimpleDataSet(db, &form);
+  ds->setCommandText(mestre.sql);
+  ds->DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
+  form.BindMestre(*ds);
+  ds->events.BeforePost = [db, mestre](TNDataSet& d) {
+    if (mestre.conferir)
+      mestre.conferir(d);
+    TNField& chave = d.FieldByName(mestre.chave);
+    if (chave.IsNull())
+      chave.setValue(DataServices(db).Get_Id(mestre.gerador));
+  };
+  ds->events.AfterOpen = [mestre](TNDataSet& d) {
+    for (const auto& [campo, titulo] : mestre.obrigatorios)
+      exigir(d, campo, titulo);
+    if (mestre.aposAbrir)
+      mestre.aposAbrir(d);
+  };
+  return ds;
+}
+
+QLabel* rotulo(const QString& text, QWidget* buddy) {
+  auto* l = new QLabel(text);
+  l->setBuddy(buddy);
+  return l;
+}
+
+void colocar(QGridLayout& grid, int row, int column, const QString& label, QWidget* box, int span) {
+  grid.addWidget(rotulo(label, box), row, column);
+  grid.addWidget(box, row, column + 1, 1, span);
+}
+
+TNDBEdit* caixa(TNDataSource* src, const QString& field) {
+  auto* e = new TNDBEdit;
+  e->bind(src, field);
+  return e;
+}
+
+void campos(QGridLayout& grid, int& row, TNDataSource* src, const QList<Campo>& lista) {
+  int coluna = 0;
+  for (const Campo& c : lista) {
+    if (c.linha || coluna > 2) {
+      row += coluna > 0 ? 1 : 0;
+      coluna = 0;
+    }
+    colocar(grid, row, coluna, c.rotulo, caixa(src, c.campo), c.linha ? 3 : 1);
+    coluna += c.linha ? 4 : 2;
+  }
+  row += coluna > 0 ? 1 : 0;
+  grid.setColumnStretch(1, 1);
+  grid.setColumnStretch(3, 1);
+}
+
+void observacoes(QGridLayout& grid, int& row, TNDataSource* src, const QString& field) {
+  auto* memo = new TNDBMemo;
+  memo->bind(src, field);
+  grid.addWidget(rotulo(QStringLiteral("Observações"), memo), row, 0, Qt::AlignTop);
+  grid.addWidget(memo, row, 1, 1, 3);
+  grid.setRowStretch(row++, 1);
+}
+
+void exigir(TNDataSet& ds, const QString& field, const QString& caption) {
+  TNField& f = ds.FieldByName(field);
+  f.setRequired(true);
+  f.setDisplayLabel(caption);
+}
+
+} // namespace cadastro
+
+PaginaDependente::PaginaDependente(TNdlgFichaPags& form, const QString& titulo, const QString& sql,
+                                   const QString& campoMestre, const QString& chaveLinha,
+                                   const QList<Coluna>& colunas)
+    : QObject(&form), m_form(form), m_campoMestre(campoMestre), m_chaveLinha(chaveLinha), m_colunas(colunas) {
+  pagina = new QWidget;
+  frame = new TNframeGridDep(pagina);
+  frame->grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  frame->grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  auto* lay = new QVBoxLayout(pagina);
+  lay->addWidget(frame);
+  form.pgc->addTab(pagina, titulo);
+  ds = new TNSimpleDataSet(form.contexto().conexao(), this);
+  ds->setCommandText(sql);
+  ds->events.AfterOpen = [this](TNDataSet&) { formatar(); };
+  for (QPushButton* b : {frame->btnInc, frame->btnEdt, frame->btnExc})
+    b->setVisible(false);
+  connect(frame->btnInc, &QPushButton::clicked, this, &PaginaDependente::incluir);
+  connect(frame->btnEdt, &QPushButton::clicked, this, &PaginaDependente::editar);
+  connect(frame->btnExc, &QPushButton::clicked, this, &PaginaDependente::excluir);
+  connect(form.pgc, &QTabWidget::currentChanged, this, &PaginaDependente::paginaMostrada);
+}
+
+void PaginaDependente::setFicha(std::unique_ptr<TNdlgFichaClass> ficha, const QString& presets) {
+  m_ficha = std::move(ficha);
+  m_presets = presets;
+  for (QPushButton* b : {frame->btnInc, frame->btnEdt, frame->btnExc})
+    b->setVisible(m_ficha != nullptr);
+}
+
+// The page in front decides, not the index: a refused save of the record puts the first
+// page back while this change is still being told.
+void PaginaDependente::paginaMostrada(int) {
+  if (m_form.pgc->currentWidget() == pagina) {
+    if (ds->Active())
+      return;
+    ds->Params().setValue(m_campoMestre, m_form.mestre()->FieldByName(m_campoMestre).Value());
+    ds->Open();
+    frame->setDataSet(ds);
+    // Every column in the page's width, also at the window's smallest size.
+    frame->grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  } else if (ds->Active()) {
+    frame->setDataSet(nullptr);
+    ds->Close();
+  }
+}
+
+void PaginaDependente::formatar() {
+  for (int i = 0; i < ds->FieldCount(); ++i)
+    ds->Fields(i).setVisible(false);
+  for (const Coluna& c : m_colunas) {
+    TNField& f = ds->FieldByName(c.campo);
+    f.setVisible(true);
+    f.setDisplayLabel(c.titulo);
+    if (c.texto)
+      f.OnGetText = [texto = c.texto](const TNField& fld, bool) { return texto(fld.Value()); };
+  }
+}
+
+void PaginaDependente::executar(TDBFormAction acao) {
+  if (!m_ficha || !ds->Active())
+    return;
+  TCadRet ret;
+  if (acao == TDBFormAction::faInc) {
+    QVariantList valores;
+    for (const QString& campo : SplitNames(m_presets))
+      valores << m_form.mestre()->FieldByName(campo).Value();
+    ret = m_ficha->exbInc(m_presets, valores, m_chaveLinha);
+  } else {
+    if (ds->IsEmpty())
+      return;
+    const QVariant chave = ds->FieldByName(m_chaveLinha).Value();
+    ret = acao == TDBFormAction::faEdt ? m_ficha->exbEdt(m_chaveLinha, chave, {}, QVariant(), {})
+                                       : m_ficha->exbExc(m_chaveLinha, chave);
+  }
+  TNdlgBaseLista::ReabrirLocalizar(*ds, ret);
+}
+
+void PaginaDependente::incluir() {
+  executar(TDBFormAction::faInc);
+}
+void PaginaDependente::editar() {
+  executar(TDBFormAction::faEdt);
+}
+void PaginaDependente::excluir() {
+  executar(TDBFormAction::faExc);
+}
+
+} // namespace qv
