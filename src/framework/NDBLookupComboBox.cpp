@@ -160,6 +160,9 @@ void TNDBLookupComboBox::setKeyValue(const QVariant& key) {
 void TNDBLookupComboBox::mostrar() {
   m_showing = true;
   setText(m_choosing ? m_choiceText : TextValue());
+  // A long name reads from its start while the box is not being typed in.
+  if (!hasFocus())
+    setCursorPosition(0);
   m_showing = false;
 }
 

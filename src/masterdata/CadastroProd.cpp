@@ -20,6 +20,8 @@ CadastroProd::CadastroProd(QSqlDatabase db)
     ds.FieldByName(QStringLiteral("PROD_MICRONUTR")).setValue(QStringLiteral("F"));
     ds.FieldByName(QStringLiteral("PROD_MACRONUTR")).setValue(QStringLiteral("F"));
     ds.FieldByName(QStringLiteral("PROD_USOMAX")).setValue(100);
+    // Most of a Brazilian library is bought in reais.
+    ds.FieldByName(QStringLiteral("PROD_MOEDA")).setValue(0);
   };
 }
 

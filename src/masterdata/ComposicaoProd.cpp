@@ -12,7 +12,7 @@ const char* const kSqlRPN =
     "N.Nutr_Unid, N.Nutr_Ordem, N.Nutr_Obrig, GN.GrpNutr_Nome "
     "from Nutr N left join GrpNutr GN on (GN.GrpNutr_Id = N.GrpNutr_Id) "
     "left join RelProdNutr RPN on (RPN.Nutr_Id = N.Nutr_Id) and (RPN.Prod_Id = :Prod_Id) "
-    "order by N.Nutr_Ordem";
+    "order by coalesce(N.Nutr_Ordem, 100000), N.Nutr_Nome";
 
 } // namespace
 
@@ -46,7 +46,6 @@ ComposicaoProd::ComposicaoProd(QSqlDatabase db) : LinhasDetalhe(std::move(db), Q
 void ComposicaoProd::Abrir(int prodId) {
   m_prodId = prodId;
   abrir({{QStringLiteral("Prod_Id"), prodId}});
-  m_ds->setIndexFieldNames(QStringLiteral("NUTR_ORDEM"));
   m_ds->First();
 }
 

@@ -5,8 +5,8 @@
 #include "../solutions/common/StoredSolution.h"
 #include "data/ScriptedPrompter.h"
 #include "framework/TNframeGridDep.h"
-#include "masterdata/ui/TdlgConvUnid.h"
 #include "masterdata/ui/FichaCadastro.h"
+#include "masterdata/ui/TdlgConvUnid.h"
 #include "masterdata/ui/TfchForn.h"
 #include "masterdata/ui/TfchGrpProd.h"
 #include "masterdata/ui/TfchNutr.h"
@@ -32,6 +32,8 @@ class CadastrosComo : public ::testing::TestWithParam<const char*> {};
 void digitar(QLineEdit* e, const QString& texto) {
   e->setFocus();
   e->selectAll();
+  if (texto.isEmpty())
+    QTest::keyClick(e, Qt::Key_Delete);
   // Letters one by one, as a keyboard sends them (accents included).
   for (const QChar c : texto) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -283,6 +285,67 @@ TEST_P(CadastrosComo, ALibraryIsBuiltThroughItsForms) {
     d->btnFechar->click();
   });
   p.comando("actConvUnid");
+}
+
+// What the raw-material form refuses is told in Portuguese where it is typed; the record
+// stays in edit with the input, and nothing reaches the database.
+TEST_P(CadastrosComo, BadInputInTheRawMaterialFormIsToldAndNothingIsWritten) {
+  Programa p(GetParam());
+  const int antes = p.valor("select count(*) from Prod").toInt();
+  QStringList ditas;
+  bool emEdicao = true;
+  aoMostrar<TlstProd>([&](TlstProd* l) {
+    aoMostrar<TfchProd>([&](TfchProd* f) {
+      const auto tentar = [&](QLineEdit* e, const QString& texto) {
+        Mensagem m;
+        responder(m, QMessageBox::Ok);
+        digitar(e, texto);
+        QTest::qWait(50);
+        ditas << m.texto;
+        emEdicao = emEdicao && f->cadastro().sd().State() == TNDataSetState::Insert && e->text() == texto;
+      };
+      tentar(f->edtCusto, "abc");
+      tentar(f->edtCusto, "-5");
+      tentar(f->edtCusto, "1e30");
+      tentar(f->edtUsoMax, "150");
+      digitar(f->edtCusto, "10");
+      digitar(f->edtUsoMax, "100");
+      // Past the column's 60 characters the box stops and says so.
+      Mensagem longo;
+      responder(longo, QMessageBox::Ok);
+      digitar(f->edtNome, QString(61, QLatin1Char('x')));
+      ditas << longo.texto;
+      EXPECT_EQ(f->edtNome->text().size(), 60);
+      // An empty name: the save is refused and the form stays, also when the composition
+      // page is asked for; a converted value is dropped while the first page is shown.
+      digitar(f->edtNome, "");
+      EXPECT_FALSE(f->CopiarParaComposicao(5.0));
+      Mensagem pagina;
+      responder(pagina, QMessageBox::Ok);
+      f->pgc->setCurrentWidget(f->tsComposicao);
+      EXPECT_EQ(f->pgc->currentWidget(), f->pgMestre);
+      EXPECT_TRUE(pagina.texto.contains("Matéria Prima")) << pagina.texto.toStdString();
+      Mensagem vazio;
+      responder(vazio, QMessageBox::Ok);
+      f->btnOk->click();
+      ditas << vazio.texto;
+      emEdicao = emEdicao && f->isVisible();
+      f->done(QDialog::Rejected);
+    });
+    l->btnInc->click();
+    l->reject();
+  });
+  p.comando("actMatPrm");
+  ASSERT_EQ(ditas.size(), 6);
+  EXPECT_TRUE(ditas[0].contains("não é um valor válido")) << ditas[0].toStdString();
+  EXPECT_TRUE(ditas[1].contains("'Custo ($/t)'") && ditas[1].contains("intervalo permitido"))
+      << ditas[1].toStdString();
+  EXPECT_TRUE(ditas[2].contains("grande demais")) << ditas[2].toStdString();
+  EXPECT_TRUE(ditas[3].contains("intervalo permitido")) << ditas[3].toStdString();
+  EXPECT_TRUE(ditas[4].contains("no máximo 60 caracteres")) << ditas[4].toStdString();
+  EXPECT_TRUE(ditas[5].contains("Matéria Prima")) << ditas[5].toStdString();
+  EXPECT_TRUE(emEdicao);
+  EXPECT_EQ(p.valor("select count(*) from Prod").toInt(), antes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programas, CadastrosComo, ::testing::Values("mosek", "glpk"));

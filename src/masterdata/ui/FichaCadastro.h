@@ -71,8 +71,8 @@ public:
     std::function<QString(const QVariant&)> texto = {};
   };
 
-  PaginaDependente(TNdlgFichaPags& form, const QString& titulo, const QString& sql, const QString& campoMestre,
-                   const QString& chaveLinha, const QList<Coluna>& colunas);
+  PaginaDependente(TNdlgFichaPags& form, const QString& titulo, const QString& sql,
+                   const QString& campoMestre, const QString& chaveLinha, const QList<Coluna>& colunas);
 
   // The record form of the rows; without one the buttons stay hidden. An included row
   // starts with the values of the record's fields named in presets ("A; B").

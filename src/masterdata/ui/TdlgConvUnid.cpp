@@ -24,7 +24,7 @@ TdlgConvUnid::TdlgConvUnid(const TNContexto& ctx, bool copiar, QWidget* parent)
   grdConv->setReadOnlyGreys(true);
   grdConv->horizontalHeader()->setStretchLastSection(true);
   for (int c = 0; c < 3; ++c)
-    grdConv->setColumnWidth(c, 100);
+    grdConv->setColumnWidth(c, 105);
   connect(m_model, &TNDataSetModel::editRefused, this,
           [this](const QString& message) { contexto().prompter().error(message); });
 
@@ -45,8 +45,8 @@ TdlgConvUnid::TdlgConvUnid(const TNContexto& ctx, bool copiar, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(grdConv, 1);
   layout->addLayout(botoes);
-  resize(470, 420);
-  setMinimumSize(420, 360);
+  resize(480, 440);
+  setMinimumSize(480, 380);
 }
 
 TdlgConvUnid::~TdlgConvUnid() {

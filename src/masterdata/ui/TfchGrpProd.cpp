@@ -23,6 +23,8 @@ TfchGrpProd::TfchGrpProd(const TNContexto& ctx)
     if (prev)
       prev(ds);
     AplicarDicionario(ds, Dic ? *Dic : contexto().dic());
+    Titulos(ds, {{"GRPPROD_NOME", QStringLiteral("Grupo de Matérias-Primas")},
+                 {"GRPPROD_OBS", QStringLiteral("Observações")}});
   };
   BindDetalhe(m_icp->sdIcp());
   m_icp->sdIcp().events.AfterOpen = [this, prev = m_icp->sdIcp().events.AfterOpen](TNDataSet& ds) {
@@ -71,8 +73,8 @@ TfchGrpProd::TfchGrpProd(const TNContexto& ctx)
   li->addWidget(grdIcp);
   pgc->addTab(tsIcp, QStringLiteral("Grupos de Matérias-Primas Incompatíveis"));
   connect(pgc, &QTabWidget::currentChanged, this, &TfchGrpProd::paginaMostrada);
-  resize(460, 400);
-  setMinimumSize(420, 340);
+  resize(560, 420);
+  setMinimumSize(540, 360);
 }
 
 TfchGrpProd::~TfchGrpProd() {

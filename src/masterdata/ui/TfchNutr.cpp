@@ -30,6 +30,13 @@ TfchNutr::TfchNutr(const TNContexto& ctx)
     if (prev)
       prev(ds);
     AplicarDicionario(ds, Dic ? *Dic : contexto().dic());
+    Titulos(ds, {{"NUTR_NOME", QStringLiteral("Nutriente")},
+                 {"NUTR_ABREV", QStringLiteral("Abreviatura")},
+                 {"NUTR_UNID", QStringLiteral("Unidade")},
+                 {"NUTR_UNIDADUB", QStringLiteral("Unidade Adubação")},
+                 {"NUTR_ORDEM", QStringLiteral("Ordem de Exibição")},
+                 {"GRPNUTR_ID", QStringLiteral("Grupo de Nutrientes")},
+                 {"NUTR_DESC", QStringLiteral("Observações")}});
     CodigoPorNome(ds.FieldByName(QStringLiteral("NUTR_UNID")), &codes::unidNutr);
     CodigoPorNome(ds.FieldByName(QStringLiteral("NUTR_UNIDADUB")), &codes::unidAdub);
   };
@@ -125,6 +132,9 @@ TfchGrpNutr::TfchGrpNutr(const TNContexto& ctx)
     if (prev)
       prev(ds);
     AplicarDicionario(ds, Dic ? *Dic : contexto().dic());
+    Titulos(ds, {{"GRPNUTR_NOME", QStringLiteral("Grupo de Nutrientes")},
+                 {"GRPNUTR_COR", QStringLiteral("Cor do Grupo")},
+                 {"GRPNUTR_ORDEM", QStringLiteral("Ordem de Exibição")}});
     TNField& cor = ds.FieldByName(QStringLiteral("GRPNUTR_COR"));
     cor.OnGetText = [](const TNField& f, bool) { return TextoCor(f.Value()); };
     cor.OnSetText = [](TNField& f, const QString& t) { f.setValue(CorDoTexto(t)); };

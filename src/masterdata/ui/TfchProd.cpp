@@ -11,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -183,6 +184,17 @@ void TfchProd::formatarMestre(TNDataSet& ds) {
            QStringLiteral(" / t");
   };
   ds.FieldByName(QStringLiteral("PROD_USOMAX")).setDisplayFormat(QStringLiteral("0.##"));
+  // Messages name a field as its box's caption does.
+  const QList<QPair<const char*, QString>> titulos = {
+      {"PROD_NOME", QStringLiteral("Matéria Prima")},
+      {"PROD_COD", QStringLiteral("Código")},
+      {"PROD_MOEDA", QStringLiteral("Moeda")},
+      {"PROD_CUSTO", QStringLiteral("Custo ($/t)")},
+      {"PROD_USOMAX", QStringLiteral("Uso Máximo (%)")},
+      {"FORN_RS", QStringLiteral("Fornecedor")},
+      {"GRPPROD_NOME", QStringLiteral("Grupo de Matérias-Primas")},
+      {"PROD_OBS", QStringLiteral("Observações")}};
+  Titulos(ds, titulos);
 }
 
 void TfchProd::formatarComposicao(TNDataSet& ds) {
@@ -206,7 +218,10 @@ void TfchProd::paginaMostrada() {
     if (!m_composicaoAberta && !m_cad->chave().isNull()) {
       m_comp->Abrir(m_cad->chave().toInt());
       m_composicaoAberta = true;
-      AjustarLarguras(*grdComposicao, *mdlComposicao);
+      const int larguras[] = {150, 60, 65, 75};
+      for (int c = 0; c < 4; ++c)
+        grdComposicao->setColumnWidth(c, larguras[c]);
+      grdComposicao->horizontalHeader()->setStretchLastSection(true);
     }
   } else if (m_composicaoAberta) {
     try {

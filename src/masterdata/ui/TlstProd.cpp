@@ -57,6 +57,9 @@ TlstProd::TlstProd(const TNContexto& ctx, QWidget* parent) : TNdlgLista(ctx, par
 void TlstProd::Preparar(const TNdlgFichaClass* ficha) {
   TNdlgLista::Preparar(QStringLiteral("Cadastro de Matérias-Primas"), ListaProd::kSql, ficha,
                        &contexto().dic(), QStringLiteral("Prod_Id"));
+  // Six columns: wide enough to read a name, its supplier and its cost.
+  setMinimumSize(640, 400);
+  resize(std::max(width(), 760), std::max(height(), 520));
 }
 
 void TlstProd::formatar() {

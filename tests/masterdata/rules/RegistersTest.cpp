@@ -72,6 +72,7 @@ TEST_F(Registers, ARawMaterialTakesItsDefaultsItsKeyAndAUniqueCode) {
   EXPECT_EQ(p.sd().FieldByName("PROD_MACRONUTR").AsString(), "F");
   EXPECT_EQ(p.sd().FieldByName("PROD_MICRONUTR").AsString(), "F");
   EXPECT_EQ(p.sd().FieldByName("PROD_USOMAX").Value().toDouble(), 100.0);
+  EXPECT_EQ(p.sd().FieldByName("PROD_MOEDA").Value().toInt(), 0);
   EXPECT_THROW(p.sd().Post(), std::exception) << "the name is required";
   p.sd().Cancel();
 
