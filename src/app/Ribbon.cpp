@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -47,12 +49,22 @@ Ribbon::Ribbon(const QStringList& tabs, QWidget* parent) : QWidget(parent), m_ta
   m_pages->setObjectName(QStringLiteral("ribbonPages"));
   for (const QString& name : tabs) {
     m_tabs->setTabVisible(m_tabs->addTab(name), false);
-    auto* page = new QWidget(m_pages);
+    // A narrow window scrolls the commands sideways rather than cutting their captions.
+    auto* rolagem = new QScrollArea(m_pages);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("ribbonPage"));
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(2);
     row->addStretch();
-    m_pages->addWidget(page);
+    rolagem->setWidget(page);
+    rolagem->setMinimumHeight(RibbonGroup::kAltura + 4 + rolagem->horizontalScrollBar()->sizeHint().height());
+    m_pages->addWidget(rolagem);
+    m_paginas.append(page);
     m_groups.append(QList<RibbonGroup*>());
   }
   connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
@@ -78,7 +90,8 @@ Ribbon::Ribbon(const QStringList& tabs, QWidget* parent) : QWidget(parent), m_ta
   layout->addLayout(top);
   layout->addWidget(m_pages);
   m_pages->setAutoFillBackground(true);
-  m_pages->setStyleSheet(QStringLiteral("#ribbonPages { background: #F3F6FA; border-top: 1px solid #B8C7D9; "
+  m_pages->setStyleSheet(QStringLiteral("#ribbonPage { background: #F3F6FA; } "
+                                        "#ribbonPages { background: #F3F6FA; border-top: 1px solid #B8C7D9; "
                                         "border-bottom: 1px solid #B8C7D9; }"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -93,7 +106,7 @@ RibbonGroup* Ribbon::group(const QString& tab, const QString& name) {
   for (RibbonGroup* g : m_groups[t])
     if (g->caption() == name)
       return g;
-  QWidget* page = m_pages->widget(t);
+  QWidget* page = m_paginas[t];
   auto* row = static_cast<QHBoxLayout*>(page->layout());
   auto* g = new RibbonGroup(name, page);
   // Before the closing stretch, with a line between groups.
@@ -196,8 +209,7 @@ RibbonGroup::RibbonGroup(const QString& caption, QWidget* parent) : QWidget(pare
   layout->setSpacing(2);
   layout->addLayout(m_buttons, 1);
   layout->addWidget(label);
-  // Room for three small buttons or one large one with two text lines.
-  setMinimumHeight(92);
+  setMinimumHeight(kAltura);
 }
 
 bool RibbonGroup::temComandoVisivel() const {
@@ -222,14 +234,14 @@ QToolButton* RibbonGroup::add(QAction* action, bool large, bool separatorBefore)
   if (large) {
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(kLargeIcon, kLargeIcon));
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
     button->setMinimumWidth(64);
     m_buttons->addWidget(button);
     m_column = nullptr;
   } else {
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIconSize(QSize(kSmallIcon, kSmallIcon));
-    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     if (!m_column || m_inColumn == kSmallPerColumn) {
       m_column = new QVBoxLayout;
       m_column->setSpacing(0);

@@ -49,6 +49,7 @@ private:
   QStringList m_tabNames;
   QTabBar* m_tabs = nullptr;
   QStackedWidget* m_pages = nullptr;
+  QList<QWidget*> m_paginas; // the commands of each tab, inside its scrolling area
   QToolButton* m_appButton = nullptr;
   QMenu* m_appMenu = nullptr;
   QToolButton* m_helpButton = nullptr;
@@ -62,6 +63,8 @@ private:
 class RibbonGroup : public QWidget {
   Q_OBJECT
 public:
+  // Room for three small buttons or one large one with two text lines.
+  static constexpr int kAltura = 92;
   RibbonGroup(const QString& caption, QWidget* parent);
   QToolButton* add(QAction* action, bool large, bool separatorBefore);
   QString caption() const { return m_caption; }

@@ -11,11 +11,11 @@
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
 #include "masterdata/ui/TdlgConvUnid.h"
+#include "masterdata/ui/TfchEmp.h"
+#include "masterdata/ui/TfchForn.h"
 #include "masterdata/ui/TfchGrpProd.h"
 #include "masterdata/ui/TfchNutr.h"
 #include "masterdata/ui/TfchProd.h"
-#include "masterdata/ui/TfchEmp.h"
-#include "masterdata/ui/TfchForn.h"
 #include "masterdata/ui/TfchUsr.h"
 #include "solutions/ui/TfchForm.h"
 
@@ -117,17 +117,17 @@ void TfrmMenu::criarComandos() {
   QAction* grpNutr = comandoFuturo("actGrpNutr", QStringLiteral("&Grupos de Nutrientes"),
                                    QStringLiteral("Cadastro de grupos de nutrientes"), kPrincipal, grpMatPrm);
   QAction* forn = comandoFuturo("actForn", QStringLiteral("&Fornecedores"),
-                QStringLiteral("Cadastro de fornecedores de matérias-primas"), kPrincipal, grpMatPrm, false,
-                true);
+                                QStringLiteral("Cadastro de fornecedores de matérias-primas"), kPrincipal,
+                                grpMatPrm, false, true);
   QAction* matPrm = comandoFuturo("actMatPrm", QStringLiteral("&Matérias Primas"),
                                   QStringLiteral("Cadastro de matérias-primas"), kPrincipal, grpMatPrm);
   QAction* gruposProd =
       comandoFuturo("actGrpMatPrm", QStringLiteral("G&rupos de Matérias Primas"),
                     QStringLiteral("Cadastro de grupos de matérias-primas"), kPrincipal, grpMatPrm);
-  QAction* usr = comandoFuturo("actUsr", QStringLiteral("&Usuários"), QStringLiteral("Cadastro de usuários"), kPrincipal,
-                grpOutros);
-  QAction* emp = comandoFuturo("actEmp", QStringLiteral("&Empresa"), QStringLiteral("Cadastro da empresa"), kPrincipal,
-                grpOutros);
+  QAction* usr = comandoFuturo("actUsr", QStringLiteral("&Usuários"), QStringLiteral("Cadastro de usuários"),
+                               kPrincipal, grpOutros);
+  QAction* emp = comandoFuturo("actEmp", QStringLiteral("&Empresa"), QStringLiteral("Cadastro da empresa"),
+                               kPrincipal, grpOutros);
   QAction* testes = comando("actTestes", m_otimizador, {}, "applications-science");
   m_ribbon->addCommand(kPrincipal, grpOutros, testes, false, true);
   QAction* cot = comando("actCot", QStringLiteral("&Atualizar Cotação"),
@@ -183,15 +183,15 @@ void TfrmMenu::criarComandos() {
 
   connect(form, &QAction::triggered, this,
           [this] { executar([this] { TfchFormClass(contexto()).List(); }); });
-  abrirCom(nutr, [this] { TfchNutrClass(contexto()).List(); });
-  abrirCom(grpNutr, [this] { TfchGrpNutrClass(contexto()).List(); });
-  abrirCom(matPrm, [this] { TfchProdClass(contexto()).List(); });
-  abrirCom(gruposProd, [this] { TfchGrpProdClass(contexto()).List(); });
-  abrirCom(convUnid, [this] { TdlgConvUnid::Exb(contexto(), false, this); });
-  abrirCom(forn, [this] { TfchFornClass(contexto()).List(); });
-  abrirCom(usr, [this] { TfchUsrClass(contexto()).List(); });
+  abrirCom(nutr, "document-properties", [this] { TfchNutrClass(contexto()).List(); });
+  abrirCom(grpNutr, "preferences-desktop-theme", [this] { TfchGrpNutrClass(contexto()).List(); });
+  abrirCom(matPrm, "emblem-package", [this] { TfchProdClass(contexto()).List(); });
+  abrirCom(gruposProd, "folder-new", [this] { TfchGrpProdClass(contexto()).List(); });
+  abrirCom(convUnid, "accessories-calculator", [this] { TdlgConvUnid::Exb(contexto(), false, this); });
+  abrirCom(forn, "contact-new", [this] { TfchFornClass(contexto()).List(); });
+  abrirCom(usr, "system-users", [this] { TfchUsrClass(contexto()).List(); });
   // The status bar shows the company: read again once its list closes.
-  abrirCom(emp, [this] {
+  abrirCom(emp, "user-info", [this] {
     TfchEmpClass(contexto()).List();
     Mostrar_Empresa();
   });
@@ -220,7 +220,8 @@ QWidget* TfrmMenu::criarAreaLogo() {
 }
 
 // A command whose window the program now has: shown in its place and connected.
-void TfrmMenu::abrirCom(QAction* action, const std::function<void()>& work) {
+void TfrmMenu::abrirCom(QAction* action, const char* icon, const std::function<void()>& work) {
+  action->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
   action->setVisible(true);
   connect(action, &QAction::triggered, this, [this, work] { executar(work); });
 }

@@ -46,7 +46,7 @@ protected:
 private:
   void criarComandos();
   QAction* comando(const char* name, const QString& caption, const QString& hint, const char* icon);
-  void abrirCom(QAction* action, const std::function<void()>& work);
+  void abrirCom(QAction* action, const char* icon, const std::function<void()>& work);
   QAction* comandoFuturo(const char* name, const QString& caption, const QString& hint, const QString& tab,
                          const QString& group, bool large = false, bool separatorBefore = false);
   QWidget* criarAreaLogo();

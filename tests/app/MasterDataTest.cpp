@@ -2,6 +2,8 @@
 // in both programs.
 #include "ProgramFixture.h"
 
+#include "app/Ribbon.h"
+
 #include "../solutions/common/StoredSolution.h"
 #include "data/ScriptedPrompter.h"
 #include "framework/TNframeGridDep.h"
@@ -103,6 +105,9 @@ template <class F> void incluirPelaLista(TfrmMenu&, std::function<void(F*)> pree
 TEST_P(CadastrosComo, ALibraryIsBuiltThroughItsForms) {
   Programa p(GetParam());
   VigiaMensagens vigia;
+  p.menu().ribbon()->setCurrentTab("Principal");
+  p.menu().show();
+  fotografar(&p.menu(), QStringLiteral("menu-principal-%1").arg(GetParam()));
   // A nutrient group and a nutrient of it.
   incluirPelaLista<TfchGrpNutr>(p.menu(), [](TfchGrpNutr* f) {
     fotografar(f, "fchGrpNutr");
