@@ -140,7 +140,12 @@ TNDBEdit::TNDBEdit(QWidget* parent)
     if (m_dirty && m_recusado == text())
       return;
     try {
+      const bool escreveu = m_dirty;
       m_link.write();
+      // A rule of the field may keep another text than the one typed (a login in capitals).
+      const TNField* f = m_link.field();
+      if (escreveu && f && f->DataType() == TNFieldType::String && f->Text() != text())
+        m_link.show();
     } catch (const EUserException& e) {
       ContextoDe(this).prompter().error(e.message());
     } catch (const EDatabaseError& e) {

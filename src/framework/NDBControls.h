@@ -23,6 +23,8 @@ public:
   bool beginChange();
   bool writing() const { return m_writing; }
   void write();
+  // Shows the field's value again (after a rule rewrote what was typed).
+  void show() { m_show(); }
 
 private:
   QPointer<TNDataSource> m_src;

@@ -111,6 +111,7 @@ TEST_F(Cadastros, UserFormNormalisesTheLoginChecksTheConfirmationAndTheTraceHide
     EXPECT_TRUE(f->lkpEmp->spdBtn2Visible());
     escrever(f->edtNome, "D'Ávila Açaí");
     escrever(f->edtLogin, "ab c1");
+    EXPECT_EQ(f->edtLogin->text(), "ABC1") << "the box shows what is stored";
     escrever(f->edtSenha, "Zq9x7Kp2");
     escrever(f->edtConfSenha, "Zq9x7Kp3");
     f->btnOk->click();
