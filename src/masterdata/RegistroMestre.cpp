@@ -32,8 +32,12 @@ RegistroMestre::RegistroMestre(QSqlDatabase db, Definicao def)
     for (const QString& nome : m_def.obrigatorios)
       ds.FieldByName(nome).setRequired(true);
     aposAbrir(ds);
+    if (m_def.aposAbrir)
+      m_def.aposAbrir(ds);
   };
   m_ds->events.BeforePost = [this](TNDataSet& ds) {
+    if (m_def.conferir)
+      m_def.conferir(ds);
     TNField& id = ds.FieldByName(m_def.chave);
     if (id.IsNull())
       id.setValue(DataServices(m_db).Get_Id(m_def.gerador));

@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace qv {
@@ -21,6 +22,10 @@ public:
     QString gerador;    // generator of new keys
     QStringList filhos; // "TABELA.COLUNA" rows deleted with the row (by key)
     QStringList obrigatorios;
+    // A form's own checks before the row is saved (throw to refuse), and its field rules
+    // once the row is read; both optional, beside the subclass hooks below.
+    std::function<void(TNDataSet&)> conferir = {};
+    std::function<void(TNDataSet&)> aposAbrir = {};
   };
 
   RegistroMestre(QSqlDatabase db, Definicao def);

@@ -1,9 +1,9 @@
 #include "masterdata/ui/FichaCadastro.h"
 
-#include "frame/DataServices.h"
 #include "framework/NDBControls.h"
 #include "framework/NdlgBaseLista.h"
 #include "framework/TNframeGridDep.h"
+#include "masterdata/RegistroMestre.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -17,26 +17,30 @@ namespace qv {
 
 namespace cadastro {
 
+namespace {
+
+// The register's row lives as long as its form, and goes before the form's windows.
+class RegistroDaFicha : public QObject {
+public:
+  RegistroDaFicha(QObject* form, std::unique_ptr<RegistroMestre> r) : QObject(form), registro(std::move(r)) {}
+  std::unique_ptr<RegistroMestre> registro;
+};
+
+} // namespace
+
 TNSimpleDataSet* criarMestre(TNdlgBaseFicha& form, const Mestre& mestre) {
-  const QSqlDatabase db = form.contexto().conexao();
-  auto* ds = new TNSimpleDataSet(db, &form);
-  ds->setCommandText(mestre.sql);
-  ds->DataSetProvider().UpdateMode = TNUpdateMode::WhereKeyOnly;
-  form.BindMestre(*ds);
-  ds->events.BeforePost = [db, mestre](TNDataSet& d) {
-    if (mestre.conferir)
-      mestre.conferir(d);
-    TNField& chave = d.FieldByName(mestre.chave);
-    if (chave.IsNull())
-      chave.setValue(DataServices(db).Get_Id(mestre.gerador));
-  };
-  ds->events.AfterOpen = [mestre](TNDataSet& d) {
+  RegistroMestre::Definicao def{mestre.sql, mestre.tabela, mestre.chave, mestre.gerador};
+  def.conferir = mestre.conferir;
+  def.aposAbrir = [mestre](TNDataSet& d) {
     for (const auto& [campo, titulo] : mestre.obrigatorios)
       exigir(d, campo, titulo);
     if (mestre.aposAbrir)
       mestre.aposAbrir(d);
   };
-  return ds;
+  auto* dono = new RegistroDaFicha(&form, std::make_unique<RegistroMestre>(form.contexto().conexao(), def));
+  TNSimpleDataSet& ds = dono->registro->sd();
+  form.BindMestre(ds);
+  return &ds;
 }
 
 QLabel* rotulo(const QString& text, QWidget* buddy) {

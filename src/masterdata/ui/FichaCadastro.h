@@ -17,11 +17,11 @@ class TNframeGridDep;
 // What the register forms share: the master row, labels, sizes and required fields.
 namespace cadastro {
 
-// The master row of a register's form: "select ... where Key = :Key", written on the key
-// only. Before it is sent, conferir (when given) may refuse it; then a new row takes its key
+// The master row of a register's form: "select ... where Key = :Key", written to its table
+// on the key only. Before it is sent, conferir (when given) may refuse it; then a new row takes its key
 // from the generator. Once open, the required fields are named by their captions.
 struct Mestre {
-  QString sql, chave, gerador;
+  QString sql, tabela, chave, gerador;
   QList<QPair<QString, QString>> obrigatorios; // field, caption
   std::function<void(TNDataSet&)> conferir = {};
   std::function<void(TNDataSet&)> aposAbrir = {};

@@ -14,6 +14,7 @@ namespace qv {
 TfchEmp::TfchEmp(const TNContexto& ctx) : TNdlgFichaPags(ctx) {
   setWindowTitle(QStringLiteral("Empresa"));
   sdEmp = cadastro::criarMestre(*this, {QStringLiteral("select * from Emp where Emp_Id = :Emp_Id"),
+                                        QStringLiteral("EMP"),
                                         QStringLiteral("EMP_ID"),
                                         QStringLiteral("GEN_EMP"),
                                         {{QStringLiteral("EMP_NOME"), QStringLiteral("Empresa")},

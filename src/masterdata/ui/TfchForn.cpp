@@ -11,6 +11,7 @@ namespace qv {
 TfchForn::TfchForn(const TNContexto& ctx) : TNdlgFichaPags(ctx) {
   setWindowTitle(QStringLiteral("Fornecedor"));
   sdForn = cadastro::criarMestre(*this, {QStringLiteral("select * from Forn where Forn_Id = :Forn_Id"),
+                                         QStringLiteral("FORN"),
                                          QStringLiteral("FORN_ID"),
                                          QStringLiteral("GEN_FORN"),
                                          {{QStringLiteral("FORN_RS"), QStringLiteral("Razão Social")}}});

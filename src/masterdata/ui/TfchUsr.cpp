@@ -18,6 +18,7 @@ TfchUsr::TfchUsr(const TNContexto& ctx) : TNdlgFichaPags(ctx) {
   cadastro::Mestre mestre{
       QStringLiteral("select Usr.*, Emp.Emp_Nome from Usr left join Emp on (Emp.Emp_Id = Usr.Emp_Id) "
                      "where Usr.Usr_Id = :Usr_Id"),
+      QStringLiteral("USR"),
       QStringLiteral("USR_ID"),
       QStringLiteral("Gen_Usr"),
       {{QStringLiteral("USR_NOME"), QStringLiteral("Nome do Usuário")},
