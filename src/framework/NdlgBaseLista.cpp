@@ -121,6 +121,8 @@ TNdlgBaseLista::TNdlgBaseLista(const TNContexto& ctx, QWidget* parent) : QDialog
   layout->addLayout(middle, 1);
   layout->addLayout(bottom);
   resize(449, 370);
+  // Small enough for any screen, large enough to read a name and a few rows.
+  setMinimumSize(420, 300);
 
   cdsMestre->events.AfterOpen = [this](TNDataSet&) { cdsMestreAfterOpen(); };
   cdsMestre->events.AfterClose = [this](TNDataSet&) { cdsMestreAfterClose(); };

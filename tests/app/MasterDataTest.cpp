@@ -98,6 +98,8 @@ template <class F> void incluirPelaLista(TfrmMenu&, std::function<void(F*)> pree
       }
     });
     l->btnInc->click();
+    if (!l->objectName().isEmpty())
+      fotografar(l, l->objectName());
     l->reject();
   });
 }

@@ -201,19 +201,22 @@ TlstGrpNutr::TlstGrpNutr(const TNContexto& ctx, QWidget* parent) : TNdlgLista(ct
     ds.FieldByName(QStringLiteral("GRPNUTR_ORDEM")).setDisplayLabel(QStringLiteral("Ordem"));
     TNField& cor = ds.FieldByName(QStringLiteral("GRPNUTR_COR"));
     cor.setDisplayLabel(QStringLiteral("Cor"));
+    cor.setAlignment(Qt::AlignCenter);
     cor.OnGetText = [](const TNField& f, bool) { return TextoCor(f.Value()); };
     model->setColumnOrder({"GRPNUTR_NOME", "GRPNUTR_ORDEM", "GRPNUTR_COR"});
     emit ds.layoutChanged();
+    // The three columns side by side, the colour readable.
+    const int larguras[] = {150, 50, 85};
+    for (int c = 0; c < 3; ++c)
+      grdMestre->setColumnWidth(c, larguras[c]);
   };
   grdMestre->OnDrawCell = [this](const QModelIndex& index, TNConfig::CellStyle& s) {
     const TNField* f = model->fieldOfColumn(index.column());
     if (!f || f->FieldName() != QLatin1String("GRPNUTR_COR"))
       return;
-    const unsigned v = static_cast<unsigned>(
-        cdsMestre
-            ->valueAt(index.row(),
-                      f->def().kind == TNFieldKind::Data ? cdsMestre->fieldIndex(f->FieldName()) : 0)
-            .toLongLong());
+    // Stored with red in the lowest byte.
+    const auto v = static_cast<unsigned>(
+        cdsMestre->valueAt(index.row(), cdsMestre->fieldIndex(f->FieldName())).toLongLong());
     s.background = QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
   };
 }
