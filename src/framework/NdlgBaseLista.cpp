@@ -122,7 +122,7 @@ TNdlgBaseLista::TNdlgBaseLista(const TNContexto& ctx, QWidget* parent) : QDialog
   layout->addLayout(bottom);
   resize(449, 370);
   // Small enough for any screen, large enough to read a name and a few rows.
-  setMinimumSize(420, 300);
+  setMinimumSize(350, 300);
 
   cdsMestre->events.AfterOpen = [this](TNDataSet&) { cdsMestreAfterOpen(); };
   cdsMestre->events.AfterClose = [this](TNDataSet&) { cdsMestreAfterClose(); };
