@@ -2,7 +2,9 @@
 #include "data/EUserException.h"
 #include "frame/SqlTrace.h"
 #include "framework/NDataSet.h"
+#include "masterdata/ComposicaoCliProd.h"
 #include "masterdata/PrecoBibliotecaCliente.h"
+#include "solutions/DocRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,6 +51,119 @@ TEST(PrecoCliente, AMarginOfAHundredPercentOrMoreIsRefused) {
   EXPECT_NO_THROW(PrecoBibliotecaCliente::validarMargem(QVariant()));
   EXPECT_EQ(PrecoBibliotecaCliente::rotuloAcrescimo(kDolar), "Acréscimo (US$)");
   EXPECT_EQ(PrecoBibliotecaCliente::rotuloAcrescimo(QVariant()), "Acréscimo (R$)");
+}
+
+// Two clients; client 1 has raw materials 1 (100 US$) and 2 (50 R$) in its library, with
+// its own composition of 1. Solution 11 holds raw material 1, 12 holds 2, and 21 (client
+// 2's) holds 1. Raw materials 3 and 4 are only in the main library.
+class Cliente : public ::testing::Test {
+protected:
+  void SetUp() override {
+    for (const char* s : {
+             "insert into GrpNutr (GrpNutr_Id, GrpNutr_Nome, GrpNutr_Cor, GrpNutr_Ordem) values (1, 'Macro', 0, 1)",
+             "insert into Nutr (Nutr_Id, GrpNutr_Id, Nutr_Nome, Nutr_Abrev, Nutr_Unid, Nutr_UnidAdub, Nutr_Ordem, Nutr_Padrao) "
+             "values (1, 1, 'Nitrogênio', 'N', 0, 0, 1, 'T')",
+             "insert into Nutr (Nutr_Id, GrpNutr_Id, Nutr_Nome, Nutr_Abrev, Nutr_Unid, Nutr_UnidAdub, Nutr_Ordem, Nutr_Padrao) "
+             "values (2, 1, 'Fósforo', 'P', 0, 0, 2, 'T')",
+             "insert into GrpProd (GrpProd_Id, GrpProd_Nome) values (1, 'Nitrogenados')",
+             "insert into GrpProd (GrpProd_Id, GrpProd_Nome) values (2, 'Fosfatados')",
+             "insert into Prod (Prod_Id, GrpProd_Id, Prod_Nome, Prod_Custo, Prod_Moeda, Prod_UsoMax) "
+             "values (1, 1, 'Ureia', 400, 1, 100)",
+             "insert into Prod (Prod_Id, GrpProd_Id, Prod_Nome, Prod_Custo, Prod_Moeda, Prod_UsoMax) "
+             "values (2, 2, 'MAP', 3000, 0, 90)",
+             "insert into Prod (Prod_Id, GrpProd_Id, Prod_Nome, Prod_Custo, Prod_Moeda, Prod_UsoMax) "
+             "values (3, 1, 'Sulfato de amônio', 1200, 0, 80)",
+             "insert into Prod (Prod_Id, GrpProd_Id, Prod_Nome, Prod_Custo, Prod_Moeda, Prod_UsoMax) "
+             "values (4, 2, 'Superfosfato simples', 300, 1, 70)",
+             "insert into RelProdNutr (Prod_Id, Nutr_Id, RelProdNutr_Qt) values (3, 1, 21)",
+             "insert into RelProdNutr (Prod_Id, Nutr_Id, RelProdNutr_Qt) values (4, 2, 18)",
+             "insert into Cli (Cli_Id, Cli_Nome, Cli_RS, Cli_Prods_Acresc, Cli_Prods_Margem, Cli_Prods_Moeda) "
+             "values (1, 'Um', 'Um Ltda', 10, 20, 0)",
+             "insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (2, 'Dois', 'Dois Ltda')",
+             "insert into RelCliProd (Cli_Id, Prod_Id, RelCliProd_Custo, RelCliProd_Moeda, RelCliProd_UsoMax) "
+             "values (1, 1, 100, 1, 100)",
+             "insert into RelCliProd (Cli_Id, Prod_Id, RelCliProd_Custo, RelCliProd_Moeda, RelCliProd_UsoMax) "
+             "values (1, 2, 50, 0, 100)",
+             "insert into RelCliProd (Cli_Id, Prod_Id, RelCliProd_Custo, RelCliProd_Moeda, RelCliProd_UsoMax) "
+             "values (2, 1, 100, 1, 100)",
+             "insert into RelCliProdNutr (Cli_Id, Prod_Id, Nutr_Id, RelCliProdNutr_Qt) values (1, 1, 1, 45)",
+         })
+      exec(s);
+    for (const auto& [form, cli, prod] : {std::tuple{11, 1, 1}, std::tuple{12, 1, 2}, std::tuple{21, 2, 1}}) {
+      exec("insert into Form (Form_Id, Cli_Id, Form_Nome, Form_DataCad, Form_Tipo, Form_CotDolar, Form_RestrICP, "
+           "Form_RestrProd, Form_CliProdAtual, Form_CliProdTodos) "
+           "values (?, ?, ?, current_timestamp, 0, 2, 'T', 'T', 'T', 'T')",
+           {form, cli, QString::number(form)});
+      exec("insert into RelFormProd (Form_Id, Prod_Id) values (?, ?)", {form, prod});
+    }
+  }
+  void exec(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(m_db.db());
+    ASSERT_TRUE(Sql::exec(q, sql, values)) << q.lastError().text().toStdString();
+  }
+  QVariant scalar(const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(m_db.db());
+    Sql::exec(q, sql, values);
+    return q.next() ? q.value(0) : QVariant();
+  }
+  // The flag of solutions 11, 12 and 21, as "TTF".
+  QString flags(const char* coluna) {
+    QString s;
+    for (const int f : {11, 12, 21})
+      s += scalar(QStringLiteral("select trim(%1) from Form where Form_Id = ?").arg(QLatin1String(coluna)), {f})
+               .toString();
+    return s;
+  }
+  QVariant termo(int cli, int prod, const char* coluna) {
+    return scalar(QStringLiteral("select %1 from RelCliProd where Cli_Id = ? and Prod_Id = ?").arg(QLatin1String(coluna)),
+                  {cli, prod});
+  }
+  QString composicao(int cli, int prod) {
+    QStringList l;
+    QSqlQuery q(m_db.db());
+    Sql::exec(q,
+              "select Nutr_Id, RelCliProdNutr_Qt from RelCliProdNutr where Cli_Id = ? and Prod_Id = ? order by 1",
+              {cli, prod});
+    while (q.next())
+      l << QStringLiteral("%1=%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
+    return l.join(' ');
+  }
+  // Client 1's terms at an exchange rate of 2.
+  static PrecoBibliotecaCliente termos1(double margem = 20) { return {2, 10, margem, kReal}; }
+
+  test::FreshDatabase m_db;
+};
+
+TEST_F(Cliente, TheClientCompositionStoresNoZeroAndOutdatesTheSolutionsHoldingTheRawMaterial) {
+  ComposicaoCliProd c(m_db.db());
+  c.Abrir(1, 2);
+  ASSERT_EQ(c.sd().RecordCount(), 2);
+  c.definirQt(c.linhaNutr(2), 52);
+  EXPECT_EQ(composicao(1, 2), "2=52");
+  EXPECT_EQ(flags("Form_CliProdAtual"), "TFT");
+
+  c.Abrir(1, 1);
+  struct Caso {
+    QVariant qt;
+    UpdateKind escrita;
+    const char* depois;
+  };
+  const Caso casos[] = {
+      {46, UpdateKind::Modify, "1=46"},
+      {0, UpdateKind::Delete, ""},
+      {0, UpdateKind::Delete, ""}, // nothing left to write
+      {12.5, UpdateKind::Insert, "1=12.5"},
+      {QVariant(), UpdateKind::Delete, ""},
+  };
+  for (const Caso& k : casos) {
+    c.definirQt(c.linhaNutr(1), k.qt);
+    EXPECT_EQ(c.ultimaGravacao(), k.escrita) << k.qt.toDouble();
+    EXPECT_EQ(composicao(1, 1), k.depois) << k.qt.toDouble();
+    EXPECT_TRUE(rows::val(c.sd(), c.linhaNutr(1), "RELCLIPRODNUTR_QT").toDouble() == k.qt.toDouble());
+  }
+  EXPECT_EQ(flags("Form_CliProdAtual"), "FFT");
+  EXPECT_EQ(composicao(2, 1), "") << "another client's composition is not touched";
+  EXPECT_THROW(c.sd().Append(), EAbort);
 }
 
 } // namespace
