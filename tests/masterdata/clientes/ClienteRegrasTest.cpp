@@ -2,6 +2,7 @@
 #include "data/EUserException.h"
 #include "frame/SqlTrace.h"
 #include "framework/NDataSet.h"
+#include "masterdata/BibliotecaCliente.h"
 #include "masterdata/ComposicaoCliProd.h"
 #include "masterdata/PrecoBibliotecaCliente.h"
 #include "solutions/DocRows.h"
@@ -133,6 +134,68 @@ protected:
 
   test::FreshDatabase m_db;
 };
+
+TEST_F(Cliente, TheLibraryListsItsRawMaterialsUnderTheirGroupsPricedOnOpening) {
+  BibliotecaCliente b(m_db.db());
+  b.Abrir(1, termos1());
+  QStringList nomes;
+  for (int r = 0; r < b.sdRCP().RecordCount(); ++r)
+    nomes << rows::val(b.sdRCP(), r, "PROD_NOME").toString();
+  EXPECT_EQ(nomes.join('|'), "Nitrogenados|Ureia|Fosfatados|MAP");
+  EXPECT_DOUBLE_EQ(termo(1, 1, "RelCliProd_Preco").toDouble(), 262.5); // (100 × 2 + 10) / 0.8
+  EXPECT_DOUBLE_EQ(termo(1, 2, "RelCliProd_Preco").toDouble(), 75.0);
+  EXPECT_TRUE(termo(2, 1, "RelCliProd_Preco").isNull()) << "another client's library is not touched";
+  EXPECT_EQ(flags("Form_CliProdAtual"), "TTT") << "repricing puts no solution out of date";
+
+  // The client's terms change: every row is repriced; a margin of 100 % has no price.
+  b.Calcular_Precos(termos1(50));
+  EXPECT_DOUBLE_EQ(termo(1, 1, "RelCliProd_Preco").toDouble(), 420.0);
+  EXPECT_THROW(b.Calcular_Precos(termos1(100)), EUserException);
+  EXPECT_DOUBLE_EQ(termo(1, 1, "RelCliProd_Preco").toDouble(), 420.0);
+
+  b.ocultarGrupos(true);
+  ASSERT_EQ(b.sdRCP().RecordCount(), 2);
+  EXPECT_EQ(rows::val(b.sdRCP(), 0, "PROD_NOME").toString(), "MAP");
+  b.ocultarGrupos(false);
+  EXPECT_EQ(b.sdRCP().RecordCount(), 4);
+
+  // Membership is the selection's; headings hold no terms.
+  EXPECT_THROW(b.sdRCP().Append(), EAbort);
+  EXPECT_THROW(b.sdRCP().Delete(), EAbort);
+  EXPECT_THROW(b.definir(0, "RELCLIPROD_CUSTO", 5), EAbort);
+  EXPECT_THROW(b.definir(b.linhaProd(1), "RELCLIPROD_PRECO", 5), EUserException);
+  EXPECT_THROW(b.definir(b.linhaProd(1), "RELCLIPROD_USOMIN", 101), EUserException);
+  EXPECT_EQ(b.sdRCP().RecordCount(), 4);
+
+  b.marcarTodos("RELCLIPROD_SOLINT", true);
+  EXPECT_EQ(scalar("select list(trim(RelCliProd_SolInt), '') from RelCliProd where Cli_Id = 1").toString(), "TT");
+}
+
+TEST_F(Cliente, ACostOrCurrencyEditRepricesTheRowAndOutdatesOnlyTheSolutionsHoldingIt) {
+  struct Caso {
+    int prod;
+    const char* campo;
+    QVariant valor;
+    double preco; // of the edited row afterwards
+    const char* atual;
+  };
+  const Caso casos[] = {
+      {2, "RELCLIPROD_USOMIN", 5, 75.0, "TTT"},
+      {2, "RELCLIPROD_USOMAX", 60, 75.0, "TTT"},
+      {2, "RELCLIPROD_OPC", "T", 75.0, "TTT"},
+      {1, "RELCLIPROD_CUSTO", 200, 512.5, "FTT"},
+      {2, "RELCLIPROD_MOEDA", kDolar, 137.5, "FFT"}, // the currency alone reprices at once
+  };
+  BibliotecaCliente b(m_db.db());
+  b.Abrir(1, termos1());
+  for (const Caso& c : casos) {
+    b.definir(b.linhaProd(c.prod), QLatin1String(c.campo), c.valor);
+    EXPECT_EQ(termo(1, c.prod, c.campo).toString().trimmed(), c.valor.toString()) << c.campo;
+    EXPECT_DOUBLE_EQ(termo(1, c.prod, "RelCliProd_Preco").toDouble(), c.preco) << c.campo;
+    EXPECT_EQ(flags("Form_CliProdAtual"), c.atual) << c.campo;
+  }
+  EXPECT_EQ(flags("Form_CliProdTodos"), "TTT");
+}
 
 TEST_F(Cliente, TheClientCompositionStoresNoZeroAndOutdatesTheSolutionsHoldingTheRawMaterial) {
   ComposicaoCliProd c(m_db.db());
