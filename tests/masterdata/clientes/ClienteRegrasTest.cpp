@@ -5,6 +5,7 @@
 #include "masterdata/BibliotecaCliente.h"
 #include "masterdata/ComposicaoCliProd.h"
 #include "masterdata/PrecoBibliotecaCliente.h"
+#include "masterdata/SelecaoCliProd.h"
 #include "solutions/DocRows.h"
 
 #include <QSqlError>
@@ -227,6 +228,60 @@ TEST_F(Cliente, TheClientCompositionStoresNoZeroAndOutdatesTheSolutionsHoldingTh
   EXPECT_EQ(flags("Form_CliProdAtual"), "FFT");
   EXPECT_EQ(composicao(2, 1), "") << "another client's composition is not touched";
   EXPECT_THROW(c.sd().Append(), EAbort);
+}
+
+TEST_F(Cliente, SelectingTakesTheMainLibrarysTermsAndCompositionAndDeselectingRemovesThem) {
+  // The client's own cost of MAP, to see it go with the row and come back as the main library's.
+  exec("update RelCliProd set RelCliProd_Custo = 55, RelCliProd_UsoMin = 3 where Cli_Id = 1 and Prod_Id = 2");
+  SelecaoCliProd s(m_db.db(), 1);
+  s.Abrir();
+  ASSERT_EQ(s.count(), 6);
+  EXPECT_EQ(s.nome(0), "Nitrogenados");
+  EXPECT_TRUE(s.selecionado(s.linhaProd(1)));
+  EXPECT_FALSE(s.selecionado(s.linhaProd(3)));
+  EXPECT_FALSE(s.setSelecionado(0, true)) << "a heading is no raw material";
+
+  // Three raw materials in the library: the one there keeps the client's terms.
+  s.selecionarTodas(true);
+  s.Salvar();
+  EXPECT_TRUE(s.salvou());
+  EXPECT_EQ(scalar("select count(*) from RelCliProd where Cli_Id = 1").toInt(), 4);
+  EXPECT_DOUBLE_EQ(termo(1, 3, "RelCliProd_Custo").toDouble(), 1200);
+  EXPECT_EQ(termo(1, 4, "RelCliProd_Moeda").toInt(), kDolar);
+  EXPECT_DOUBLE_EQ(termo(1, 4, "RelCliProd_UsoMax").toDouble(), 70);
+  EXPECT_TRUE(termo(1, 4, "RelCliProd_Preco").isNull());
+  EXPECT_EQ(composicao(1, 3), "1=21");
+  EXPECT_EQ(composicao(1, 4), "2=18");
+  EXPECT_DOUBLE_EQ(termo(1, 2, "RelCliProd_Custo").toDouble(), 55);
+  EXPECT_EQ(composicao(1, 1), "1=45");
+  EXPECT_EQ(flags("Form_CliProdTodos"), "FFT");
+  EXPECT_EQ(flags("Form_CliProdAtual"), "TTT");
+
+  // Unticked and ticked again before saving writes nothing.
+  exec("update Form set Form_CliProdTodos = 'T'");
+  s.setSelecionado(s.linhaProd(2), false);
+  s.setSelecionado(s.linhaProd(2), true);
+  s.Salvar();
+  EXPECT_DOUBLE_EQ(termo(1, 2, "RelCliProd_Custo").toDouble(), 55);
+  EXPECT_EQ(flags("Form_CliProdTodos"), "TTT");
+
+  // Deselecting removes the terms and the composition; selecting again restores the main library's.
+  for (const int prod : {1, 2, 3})
+    s.setSelecionado(s.linhaProd(prod), false);
+  s.Salvar();
+  EXPECT_EQ(scalar("select list(Prod_Id) from RelCliProd where Cli_Id = 1").toString(), "4");
+  EXPECT_EQ(scalar("select count(*) from RelCliProdNutr where Cli_Id = 1 and Prod_Id <> 4").toInt(), 0);
+  EXPECT_EQ(flags("Form_CliProdTodos"), "FFT");
+  s.Abrir();
+  for (const int prod : {1, 2, 3})
+    s.alternar(s.linhaProd(prod));
+  s.Salvar();
+  EXPECT_DOUBLE_EQ(termo(1, 2, "RelCliProd_Custo").toDouble(), 3000);
+  EXPECT_TRUE(termo(1, 2, "RelCliProd_UsoMin").isNull());
+  EXPECT_DOUBLE_EQ(termo(1, 1, "RelCliProd_Custo").toDouble(), 400);
+  EXPECT_EQ(composicao(1, 1), "") << "the main library has no composition of Ureia";
+  EXPECT_EQ(composicao(1, 3), "1=21");
+  EXPECT_EQ(scalar("select count(*) from RelCliProd where Cli_Id = 2").toInt(), 1);
 }
 
 } // namespace
