@@ -93,6 +93,27 @@ void DataServices::Clear_RelFormProd_UsoMax(int formId) {
   t.commit();
 }
 
+void DataServices::Desatualizar_Form_CliProd(int prodId, int cliId) {
+  QSqlQuery q(m_connection());
+  Transaction t(m_connection());
+  Sql::execOrThrow(q,
+                   QStringLiteral("update Form F set F.Form_CliProdAtual = 'F' "
+                                  "where F.Cli_Id = :Cli_Id and F.Form_CliProdAtual = 'T' and exists "
+                                  "(select 1 from RelFormProd R where R.Form_Id = F.Form_Id and R.Prod_Id = :Prod_Id)"),
+                   {cliId, prodId});
+  t.commit();
+}
+
+void DataServices::Desmarcar_Form_CliProdTodos(int cliId) {
+  QSqlQuery q(m_connection());
+  Transaction t(m_connection());
+  Sql::execOrThrow(
+      q,
+      QStringLiteral("update Form set Form_CliProdTodos = 'F' where Cli_Id = :Cli_Id and Form_CliProdTodos = 'T'"),
+      {cliId});
+  t.commit();
+}
+
 void DataServices::Del_Cli(int cliId) {
   executeProcedure(QStringLiteral("DEL_CLI"), {{"Cli_Id", cliId}});
 }

@@ -30,6 +30,10 @@ public:
   // Changes
   void Clear_RelFormProd_UsoMax(int formId);
   void Del_Cli(int cliId);
+  // The client's solutions holding this raw material no longer match its library terms.
+  void Desatualizar_Form_CliProd(int prodId, int cliId);
+  // The client's solutions no longer hold the whole library.
+  void Desmarcar_Form_CliProdTodos(int cliId);
 
   // Stored computations
   int CP_Cli(int origCliId, const QString& destCliNome);

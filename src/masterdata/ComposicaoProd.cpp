@@ -1,5 +1,6 @@
 #include "masterdata/ComposicaoProd.h"
 
+#include "frame/Transaction.h"
 #include "framework/NDataSet.h"
 #include "framework/NDelta.h"
 
@@ -7,40 +8,56 @@ namespace qv {
 
 namespace {
 
-const char* const kSqlRPN =
-    "select RPN.Prod_Id, RPN.Nutr_Id, RPN.RelProdNutr_Qt, N.Nutr_Id Nutr_Id1, N.Nutr_Nome, N.Nutr_Abrev, "
-    "N.Nutr_Unid, N.Nutr_Ordem, N.Nutr_Obrig, GN.GrpNutr_Nome "
-    "from Nutr N left join GrpNutr GN on (GN.GrpNutr_Id = N.GrpNutr_Id) "
-    "left join RelProdNutr RPN on (RPN.Nutr_Id = N.Nutr_Id) and (RPN.Prod_Id = :Prod_Id) "
-    "order by coalesce(N.Nutr_Ordem, 100000), N.Nutr_Nome";
+// Every nutrient, in display order, with the owner's row of it when there is one.
+QString sqlComposicao(const ComposicaoProd::Tabela& t) {
+  QStringList colunas, filtro;
+  for (const QString& k : t.dono) {
+    colunas << QStringLiteral("R.") + k;
+    filtro << QStringLiteral(" and (R.%1 = :%1)").arg(k);
+  }
+  return QStringLiteral("select %1, R.Nutr_Id, R.%2, N.Nutr_Id Nutr_Id1, N.Nutr_Nome, N.Nutr_Abrev, N.Nutr_Unid, "
+                        "N.Nutr_Ordem, N.Nutr_Obrig, GN.GrpNutr_Nome "
+                        "from Nutr N left join GrpNutr GN on (GN.GrpNutr_Id = N.GrpNutr_Id) "
+                        "left join %3 R on (R.Nutr_Id = N.Nutr_Id)%4 "
+                        "order by coalesce(N.Nutr_Ordem, 100000), N.Nutr_Nome")
+      .arg(colunas.join(QStringLiteral(", ")), t.qt, t.tabela, filtro.join(QString()));
+}
 
 } // namespace
 
-ComposicaoProd::ComposicaoProd(QSqlDatabase db) : LinhasDetalhe(std::move(db), QString::fromLatin1(kSqlRPN)) {
-  m_upd.TableName = QStringLiteral("RELPRODNUTR");
-  m_upd.setFieldNames(QStringLiteral("PROD_ID; NUTR_ID; RELPRODNUTR_QT"));
-  m_ds->events.AfterOpen = [](TNDataSet& ds) {
+ComposicaoProd::ComposicaoProd(QSqlDatabase db)
+    : ComposicaoProd(std::move(db), {QStringLiteral("RELPRODNUTR"), {QStringLiteral("PROD_ID")},
+                                     QStringLiteral("RELPRODNUTR_QT")}) {}
+
+ComposicaoProd::ComposicaoProd(QSqlDatabase db, const Tabela& t)
+    : LinhasDetalhe(std::move(db), sqlComposicao(t)), m_qt(t.qt) {
+  const QStringList chaves = t.dono + QStringList{QStringLiteral("NUTR_ID")};
+  m_upd.TableName = t.tabela;
+  m_upd.setFieldNames((chaves + QStringList{t.qt}).join(QStringLiteral("; ")));
+  m_ds->events.AfterOpen = [chaves, qtNome = t.qt](TNDataSet& ds) {
     for (int i = 0; i < ds.FieldCount(); ++i) {
       ds.Fields(i).setProviderFlags(0);
       ds.Fields(i).setReadOnly(true);
     }
-    for (const char* k : {"PROD_ID", "NUTR_ID"})
-      ds.FieldByName(QLatin1String(k)).setProviderFlags(pfInUpdate | pfInWhere | pfInKey);
-    TNField& qt = ds.FieldByName(QStringLiteral("RELPRODNUTR_QT"));
+    for (const QString& k : chaves) {
+      ds.FieldByName(k).setProviderFlags(pfInUpdate | pfInWhere | pfInKey);
+      ds.FieldByName(k).setReadOnly(false);
+    }
+    TNField& qt = ds.FieldByName(qtNome);
     qt.setProviderFlags(pfInUpdate);
     qt.setReadOnly(false);
     qt.setRange(0.0, kQtMax);
-    for (const char* k : {"PROD_ID", "NUTR_ID"})
-      ds.FieldByName(QLatin1String(k)).setReadOnly(false);
   };
-  m_ds->events.BeforePost = [this](TNDataSet& ds) {
-    if (!ds.FieldByName(QStringLiteral("RELPRODNUTR_QT")).IsNull()) {
-      ds.FieldByName(QStringLiteral("NUTR_ID")).setValue(ds.FieldByName(QStringLiteral("NUTR_ID1")).Value());
-      ds.FieldByName(QStringLiteral("PROD_ID")).setValue(m_prodId);
-    }
-  };
+  m_ds->events.BeforePost = [this](TNDataSet& ds) { antesDeGravar(ds); };
   m_ds->DataSetProvider().BeforeUpdateRecord = [this](TNDataSet&, const TNDelta& delta, UpdateKind,
                                                       bool& applied) { gravar(delta, applied); };
+}
+
+void ComposicaoProd::antesDeGravar(TNDataSet& ds) {
+  if (!ds.FieldByName(m_qt).IsNull()) {
+    ds.FieldByName(QStringLiteral("NUTR_ID")).setValue(ds.FieldByName(QStringLiteral("NUTR_ID1")).Value());
+    ds.FieldByName(QStringLiteral("PROD_ID")).setValue(m_prodId);
+  }
 }
 
 void ComposicaoProd::Abrir(int prodId) {
@@ -50,13 +67,13 @@ void ComposicaoProd::Abrir(int prodId) {
 }
 
 void ComposicaoProd::definirQt(int row, const QVariant& qt) {
-  alterar(row, QStringLiteral("RELPRODNUTR_QT"), qt);
+  alterar(row, m_qt, qt);
 }
 
 // The quantity's change decides the statement; the keys of a deleted row are its old ones.
 void ComposicaoProd::gravar(const TNDelta& delta, bool& applied) {
   applied = true;
-  const TNDeltaField& qt = delta.FieldByName(QStringLiteral("RELPRODNUTR_QT"));
+  const TNDeltaField& qt = delta.FieldByName(m_qt);
   UpdateKind kind;
   switch (ClassificarAlteracao(qt)) {
   case 1:
@@ -75,7 +92,10 @@ void ComposicaoProd::gravar(const TNDelta& delta, bool& applied) {
     return;
   }
   m_ultimaGravacao = kind;
+  Transaction t(m_db);
   AplicarNSQLUpdate(kind, delta, m_upd, true);
+  aposGravar();
+  t.commit();
 }
 
 } // namespace qv

@@ -2,6 +2,8 @@
 
 #include "masterdata/LinhasDetalhe.h"
 
+#include <QStringList>
+
 namespace qv {
 
 // The nutrient composition of one raw material: every nutrient is a row, in display
@@ -12,6 +14,14 @@ namespace qv {
 class ComposicaoProd : public LinhasDetalhe {
 public:
   static constexpr double kQtMax = 1e9;
+
+  // Where a composition is kept: the table, the keys of its owner (each also the name of a
+  // parameter of the reading) and the quantity column. NUTR_ID completes the key.
+  struct Tabela {
+    QString tabela;
+    QStringList dono;
+    QString qt;
+  };
 
   explicit ComposicaoProd(QSqlDatabase db);
 
@@ -24,10 +34,19 @@ public:
   void definirQt(int row, const QVariant& qt);
   UpdateKind ultimaGravacao() const { return m_ultimaGravacao; }
 
+protected:
+  ComposicaoProd(QSqlDatabase db, const Tabela& t);
+  // Before a row is saved: a quantity gets the row's keys.
+  virtual void antesDeGravar(TNDataSet& ds);
+  // In the write's transaction, after the row is written.
+  virtual void aposGravar() {}
+
+  int m_prodId = 0;
+  const QString m_qt;
+
 private:
   void gravar(const TNDelta& delta, bool& applied);
 
-  int m_prodId = 0;
   UpdateKind m_ultimaGravacao = UpdateKind::Modify;
 };
 

@@ -21,6 +21,7 @@ constexpr Coluna kColunas[] = {
     {"FORM_PRECO", 4, "preço da solução"},
     {"FORM_QT", 6, "quantidade da solução"},
     {"RELFORMPROD_PRECO", 4, "preço de uma matéria-prima"},
+    {"RELCLIPROD_PRECO", 4, "preço de uma matéria-prima do cliente"},
     {"RELFORMPROD_QT", 6, "quantidade de uma matéria-prima"},
     {"RELFORMPROD_PROP", 6, "proporção de uma matéria-prima"},
     {"RELFORMPROD_CUSTOTOTAL", 4, "custo total de uma matéria-prima"},

@@ -2,7 +2,6 @@
 
 #include "data/EUserException.h"
 #include "frame/SqlTrace.h"
-#include "frame/Transaction.h"
 
 namespace qv {
 
@@ -28,14 +27,7 @@ RelFormNutrSel::RelFormNutrSel(QSqlDatabase db, int formId)
                         "NUTR_ID") {}
 
 void RelFormNutrSel::Abrir() {
-  m_ds->Close();
-  m_ds->Params().setValue(QStringLiteral("Form_Id"), m_formId);
-  {
-    Transaction leitura(m_db);
-    m_ds->Open();
-    leitura.commit();
-  }
-  prepararLista({"GRPNUTR_ORDEM", "TIPO", "NUTR_ORDEM"}, "NUTR_NOME");
+  lerLista({{QStringLiteral("Form_Id"), m_formId}}, {"GRPNUTR_ORDEM", "TIPO", "NUTR_ORDEM"}, "NUTR_NOME");
 }
 
 bool RelFormNutrSel::obrigatorio(int row) const {
