@@ -1,0 +1,36 @@
+#include "masterdata/CadastroCli.h"
+
+#include "data/EUserException.h"
+#include "frame/DataServices.h"
+#include "masterdata/PrecoBibliotecaCliente.h"
+
+namespace qv {
+
+CadastroCli::CadastroCli(QSqlDatabase db)
+    : RegistroMestre(std::move(db), {QStringLiteral("select * from Cli where Cli_Id = :Cli_Id"),
+                                     QStringLiteral("CLI"),
+                                     QStringLiteral("CLI_ID"),
+                                     QStringLiteral("GEN_CLI"),
+                                     {QStringLiteral("CLICONT.CLI_ID")},
+                                     {QStringLiteral("CLI_NOME")}}) {}
+
+void CadastroCli::antesDeGravar(TNDataSet& ds) {
+  PrecoBibliotecaCliente::validarMargem(ds.FieldByName(QStringLiteral("CLI_PRODS_MARGEM")).Value());
+  const QString cod = ds.FieldByName(QStringLiteral("CLI_COD")).AsString().trimmed();
+  if (!DataServices(m_db).check_uq_Cli_Cod(ds.FieldByName(QStringLiteral("CLI_ID")).Value().toInt(),
+                                           cod.isEmpty() ? QVariant() : QVariant(cod)))
+    throw EUserException(QString::fromUtf8(kMsgCodigoDuplicado));
+}
+
+CadastroCliCont::CadastroCliCont(QSqlDatabase db)
+    : RegistroMestre(
+          std::move(db),
+          {QStringLiteral("select CC.*, C.Cli_Nome from CliCont CC left join Cli C on (C.Cli_Id = CC.Cli_Id) "
+                          "where CC.CliCont_Id = :CliCont_Id"),
+           QStringLiteral("CLICONT"),
+           QStringLiteral("CLICONT_ID"),
+           QStringLiteral("GEN_CLICONT"),
+           {},
+           {QStringLiteral("CLICONT_NOME")}}) {}
+
+} // namespace qv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "masterdata/RegistroMestre.h"
+
+namespace qv {
+
+// A client (or group of solutions): a unique code when it has one, price terms whose
+// margin leaves a price, and a delete that takes its contacts along. A client with
+// solutions or library rows is refused by the database; removing those too is the
+// list's own question.
+class CadastroCli : public RegistroMestre {
+public:
+  static constexpr const char* kMsgCodigoDuplicado =
+      "Código de Cliente / Grupo de Soluções duplicado. Use um código diferente.";
+
+  explicit CadastroCli(QSqlDatabase db);
+
+protected:
+  void antesDeGravar(TNDataSet& ds) override;
+};
+
+// A contact of a client.
+class CadastroCliCont : public RegistroMestre {
+public:
+  explicit CadastroCliCont(QSqlDatabase db);
+};
+
+} // namespace qv
