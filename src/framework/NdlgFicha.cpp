@@ -9,6 +9,8 @@
 
 namespace qv {
 
+const QString TNdlgFicha::kMsgSalvarAlteracoes = QStringLiteral("Deseja salvar as alterações antes de sair?");
+
 namespace {
 bool editando(const TNDataSource* src) {
   return src->State() == TNDataSetState::Edit || src->State() == TNDataSetState::Insert;
@@ -54,7 +56,7 @@ TNdlgFicha::TNdlgFicha(const TNContexto& ctx, QWidget* parent) : TNdlgBaseFicha(
 bool TNdlgFicha::ConfirmarSalvarInclusao() {
   if (dtsMestre->State() != TNDataSetState::Insert)
     return true;
-  if (!prompter().askYesNo(QStringLiteral("Deseja salvar as alterações antes de sair?")))
+  if (!prompter().askYesNo(kMsgSalvarAlteracoes))
     return false;
   Salvar();
   return true;
@@ -63,7 +65,7 @@ bool TNdlgFicha::ConfirmarSalvarInclusao() {
 bool TNdlgFicha::FormCloseQuery() {
   if (!editando(dtsMestre))
     return true;
-  switch (prompter().askYesNoCancel(QStringLiteral("Deseja salvar as alterações antes de sair?"))) {
+  switch (prompter().askYesNoCancel(kMsgSalvarAlteracoes)) {
   case Prompter::Answer::Cancel:
     return false;
   case Prompter::Answer::Yes:

@@ -13,6 +13,8 @@ namespace qv {
 class TNdlgFicha : public TNdlgBaseFicha {
   Q_OBJECT
 public:
+  static const QString kMsgSalvarAlteracoes;
+
   explicit TNdlgFicha(const TNContexto& ctx, QWidget* parent = nullptr);
 
   QWidget* panelB;

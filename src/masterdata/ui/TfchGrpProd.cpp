@@ -1,6 +1,5 @@
 #include "masterdata/ui/TfchGrpProd.h"
 
-#include "data/EUserException.h"
 #include "data/NDBDicDomain.h"
 #include "framework/NDataSetModel.h"
 #include "framework/NdlgLista.h"
@@ -88,17 +87,9 @@ bool TfchGrpProd::PodeMudarPagina(bool allowed) {
     return false;
   if (pgc->currentWidget() != tsIcp || dtsMestre->State() != TNDataSetState::Insert)
     return true;
-  try {
-    if (!ConfirmarSalvarInclusao())
-      return false;
-  } catch (const EUserException& e) {
-    prompter().error(e.message());
-    return false;
-  } catch (const EDatabaseError& e) {
-    prompter().error(e.message());
-    return false;
-  }
-  return dtsMestre->State() != TNDataSetState::Insert && CadRet.DBAction != TDBFormAction::faErr;
+  // The pairs need the group's key: saved only if the user says so; a refusal is told there.
+  return prompter().askYesNo(kMsgSalvarAlteracoes) && SalvarMestre() &&
+         dtsMestre->State() != TNDataSetState::Insert;
 }
 
 void TfchGrpProd::paginaMostrada() {
