@@ -66,6 +66,8 @@ const TNDBDicDomain domUnid = dom("UnProp", QStringLiteral("Unid"), 10, true, {}
 const TNDBDicDomain domUnidAdub = dom("UnProp", QStringLiteral("Unid Adub"), 10, true, {}, &codes::unidAdub);
 const TNDBDicDomain domMoney =
     dom("Money Multi Currency", QStringLiteral("Valor ($)"), 12, true, QStringLiteral("#,###,##0.00"));
+// A currency code shown and chosen by its name.
+const TNDBDicDomain domMoeda = dom("Moeda", QStringLiteral("Moeda"), 5, true, {}, &codes::moeda);
 const TNDBDicDomain domCliProdAtual =
     dom("CliProdAtual", QStringLiteral("Biblioteca"), 13, true, {}, nullptr, &TextoCliProdAtual);
 

@@ -50,6 +50,7 @@ extern const TNDBDicDomain domUnid;
 extern const TNDBDicDomain domUnidAdub;
 extern const TNDBDicDomain domMoney;
 extern const TNDBDicDomain domCliProdAtual;
+extern const TNDBDicDomain domMoeda;
 
 // "T" (any case) -> "Sim", "F" -> "Não", anything else empty.
 QString TextoBOOL(const QVariant& value, bool displayText);

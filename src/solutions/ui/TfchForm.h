@@ -1,5 +1,6 @@
 #pragma once
 
+#include "solutions/ui/GradeGrupos.h"
 #include "framework/NDBControls.h"
 #include "framework/NDBGrid.h"
 #include "framework/NDBLookupComboBox.h"
@@ -65,7 +66,8 @@ public:
   QLabel* lblAviso;
   QLabel *lblCusto = nullptr, *lblPreco = nullptr, *lblAcresc = nullptr;
   QLabel *lblSolCusto = nullptr, *lblSolCustoDolar = nullptr, *lblSolPreco = nullptr, *lblSolQt = nullptr;
-  TNDataSetModel *mdlNutr, *mdlProd, *mdlRFPN, *mdlSolRFN;
+  ModeloGrupos *mdlNutr, *mdlProd;
+  TNDataSetModel *mdlRFPN, *mdlSolRFN;
 
   // Raw-material rows whose minimum exceeds their maximum (both given).
   int ContarAvisos() const;

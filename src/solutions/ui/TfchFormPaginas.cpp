@@ -13,14 +13,13 @@
 #include "solutions/UnitConv.h"
 #include "solutions/ui/TfchRelFormNutr.h"
 #include "solutions/ui/TfchRelFormProd.h"
+#include "solutions/ui/GradeGrupos.h"
 
-#include <QCursor>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -32,16 +31,6 @@ namespace qv {
 using namespace rows;
 
 namespace {
-
-const TNDBDicDomain& domMoedaEditor() {
-  static const TNDBDicDomain d = [] {
-    TNDBDicDomain x;
-    x.DomainName = QStringLiteral("Moeda");
-    x.ArrayString = &codes::moeda;
-    return x;
-  }();
-  return d;
-}
 
 // The rule columns whose titles open the mark-all menu.
 const QStringList& colunasMarcaveis() {
@@ -64,67 +53,10 @@ TNField& mostrar(TNDataSet& ds, const char* name, const QString& label, int widt
 }
 
 TNDBGrid* novaGrade(TNDataSetModel* model, bool readOnly) {
-  auto* g = new TNDBGrid;
-  g->setDataSetModel(model);
-  g->setSortOnTitleClick(false);
-  model->setReadOnly(readOnly);
-  g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
-  return g;
+  return grade::nova(model, readOnly);
 }
 
-void fonte8(TNConfig::CellStyle& s) {
-  s.font.font.setPointSize(8);
-}
-
-// The VCL's highlight step: the colour's lightness raised by 30 of 240.
-QColor clarear(const QColor& c) {
-  const int l = std::min(255, c.lightness() + 30 * 255 / 240);
-  return QColor::fromHsl(c.hslHue(), c.hslSaturation(), l);
-}
-
-// A detail grid's model: result columns the user only reads (the program's own writes
-// still reach them) and, for the rule list, heading rows that cannot be edited and the
-// four markable column titles underlined in navy.
-class VistaModel : public TNDataSetModel {
-public:
-  VistaModel(TNDataSet& ds, QStringList somenteLeitura, bool regras, QObject* parent)
-      : TNDataSetModel(ds, parent), m_somenteLeitura(std::move(somenteLeitura)), m_regras(regras) {}
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    Qt::ItemFlags f = TNDataSetModel::flags(index);
-    const TNField* fld = fieldOfColumn(index.column());
-    if (!index.isValid())
-      return f;
-    if (m_regras && !ehProd(*dataSet(), index.row()))
-      return f & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled);
-    if (fld && m_somenteLeitura.contains(fld->FieldName(), Qt::CaseInsensitive))
-      f &= ~Qt::ItemIsEditable;
-    return f;
-  }
-  QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    if (o == Qt::Horizontal && m_regras) {
-      const TNField* f = fieldOfColumn(section);
-      const bool marcavel = f && colunasMarcaveis().contains(f->FieldName(), Qt::CaseInsensitive);
-      if (role == Qt::ForegroundRole && marcavel)
-        return QColor(Qt::darkBlue);
-      if (role == Qt::FontRole && marcavel) {
-        QFont fn;
-        fn.setUnderline(true);
-        return fn;
-      }
-      if (role == Qt::BackgroundRole)
-        return QColor(Qt::white);
-      if (role == Qt::ToolTipRole && f &&
-          f->FieldName().compare(QLatin1String("RELFORMPROD_SOLINT"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Solução de Inteiros: na otimização procura resultado em inteiros. \nSomente "
-                              "quando Solução de Inteiros está ativada na Formulação.");
-    }
-    return TNDataSetModel::headerData(section, o, role);
-  }
-
-private:
-  QStringList m_somenteLeitura;
-  bool m_regras;
-};
+using grade::fonte8;
 
 } // namespace
 
@@ -151,7 +83,7 @@ void TfchForm::criarPaginaNutr() {
   topo->addStretch();
   topo->addWidget(grpTol);
   lay->addLayout(topo);
-  mdlNutr = new VistaModel(m_doc->sdRFN(), {"RELFORMNUTR_QT", "RELFORMNUTR_PROP"}, false, this);
+  mdlNutr = new ModeloGrupos(m_doc->sdRFN(), {"RELFORMNUTR_QT", "RELFORMNUTR_PROP"}, {}, {}, this);
   grdNutr = novaGrade(mdlNutr, false);
   grdNutr->OnDrawCell = [this](const QModelIndex& index, TNConfig::CellStyle& s) {
     fonte8(s);
@@ -272,20 +204,17 @@ void TfchForm::criarPaginaProd() {
   lay->addLayout(topo);
 
   auto* split = new TNSplitter(Qt::Horizontal);
-  mdlProd = new VistaModel(m_doc->cdsRFP(), {}, true, this);
+  mdlProd = new ModeloGrupos(
+      m_doc->cdsRFP(), {}, [this](int row) { return !ehProd(m_doc->cdsRFP(), row); }, colunasMarcaveis(), this);
+  mdlProd->dicasTitulo.insert(QStringLiteral("RELFORMPROD_SOLINT"),
+                              QStringLiteral("Solução de Inteiros: na otimização procura resultado em inteiros. \nSomente "
+                                             "quando Solução de Inteiros está ativada na Formulação."));
   grdProd = novaGrade(mdlProd, false);
   grdProd->OnDrawCell = [this](const QModelIndex& index, TNConfig::CellStyle& s) {
     fonte8(s);
     const TNDataSet& p = m_doc->cdsRFP();
     if (!ehProd(p, index.row())) {
-      const TNConfig& cfg = grdProd->NConfig();
-      const QColor fixa = grdProd->palette().color(QPalette::Button);
-      s.background =
-          (s.background == cfg.bkGridColor1 || s.background == cfg.bkGridColor2) ? clarear(fixa) : fixa;
-      s.font.color = cfg.GridFont1.color;
-      s.font.font.setBold(true);
-      s.font.font.setItalic(true);
-      s.font.font.setPointSize(10);
+      grade::estiloCabecalho(*grdProd, s);
       return;
     }
     const TNField* f = mdlProd->fieldOfColumn(index.column());
@@ -353,7 +282,7 @@ void TfchForm::formatarProd() {
     return TextoMoeda(f.Value(), f.DataSet().FieldByName(QStringLiteral("RELFORMPROD_MOEDA")).Value());
   };
   TNField& moeda = mostrar(p, "RELFORMPROD_MOEDA", QStringLiteral("Moeda"), 5);
-  moeda.setDicField(&dicCampo(QStringLiteral("RELFORMPROD_MOEDA"), domMoedaEditor()));
+  moeda.setDicField(&dicCampo(QStringLiteral("RELFORMPROD_MOEDA"), domMoeda));
   moeda.OnGetText = &TextoDominio;
   TNField& preco = mostrar(p, "RELFORMPROD_PRECO", QStringLiteral("Preço (R$/ton)"), 10);
   preco.setDisplayFormat(QStringLiteral("$ #,0.00"));
@@ -422,16 +351,11 @@ void TfchForm::atualizarComposicao() {
 }
 
 void TfchForm::menuTitulo(int column) {
-  const TNField* f = mdlProd->fieldOfColumn(column);
-  if (!f || !colunasMarcaveis().contains(f->FieldName(), Qt::CaseInsensitive))
+  if (!mdlProd->marcavel(column))
     return;
+  const TNField* f = mdlProd->fieldOfColumn(column);
   const QString campo = f->FieldName();
-  QMenu menu(this);
-  menu.addAction(f->DisplayLabel())->setEnabled(false);
-  menu.addSeparator();
-  menu.addAction(QStringLiteral("Marcar Todos"), this, [this, campo] { MarcarTodos(campo, true); });
-  menu.addAction(QStringLiteral("Desmarcar Todos"), this, [this, campo] { MarcarTodos(campo, false); });
-  menu.exec(QCursor::pos());
+  grade::menuMarcarTodos(this, f->DisplayLabel(), [this, &campo](bool marcar) { MarcarTodos(campo, marcar); });
 }
 
 void TfchForm::MarcarTodos(const QString& field, bool marcar) {
