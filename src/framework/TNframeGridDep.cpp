@@ -12,17 +12,17 @@ TNframeGridDep::TNframeGridDep(QWidget* parent) : QWidget(parent) {
   btnInc = new QPushButton(QStringLiteral("&Incluir"), this);
   btnEdt = new QPushButton(QStringLiteral("&Editar"), this);
   btnExc = new QPushButton(QStringLiteral("E&xcluir"), this);
-  auto* barra = new QHBoxLayout;
-  barra->addStretch();
+  m_barra = new QHBoxLayout;
+  m_barra->addStretch();
   for (QPushButton* b : {btnInc, btnEdt, btnExc}) {
     b->setAutoDefault(false);
-    barra->addWidget(b);
+    m_barra->addWidget(b);
   }
-  barra->addStretch();
+  m_barra->addStretch();
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(grid, 1);
-  lay->addLayout(barra);
+  lay->addLayout(m_barra);
   connect(dtsFrame, &TNDataSource::dataChanged, this, &TNframeGridDep::AtualizarBotoes);
   connect(dtsFrame, &TNDataSource::stateChanged, this, &TNframeGridDep::AtualizarBotoes);
   connect(grid, &QAbstractItemView::doubleClicked, this, [this] {
@@ -51,6 +51,11 @@ void TNframeGridDep::AtualizarBotoes() {
   btnInc->setEnabled(navegando);
   btnEdt->setEnabled(navegando && !ds->IsEmpty());
   btnExc->setEnabled(navegando && !ds->IsEmpty());
+  emit botoesAtualizados();
+}
+
+void TNframeGridDep::adicionarBotao(QPushButton* b) {
+  m_barra->insertWidget(m_barra->count() - 1, b);
 }
 
 } // namespace qv

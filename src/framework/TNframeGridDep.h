@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace qv {
@@ -26,9 +27,16 @@ public:
   // Shows the dataset in the grid (the frame keeps no rows of its own).
   void setDataSet(TNDataSet* ds);
   void AtualizarBotoes();
+  // Puts a button of the host's own at the end of the button bar.
+  void adicionarBotao(QPushButton* b);
+
+signals:
+  // The buttons were enabled or disabled for the rows in the grid.
+  void botoesAtualizados();
 
 private:
   std::unique_ptr<TNDataSetModel> m_model;
+  QHBoxLayout* m_barra;
 };
 
 } // namespace qv
