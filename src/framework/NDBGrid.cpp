@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -19,6 +20,8 @@
 namespace qv {
 
 bool ColunaSimNao(const TNField& field) {
+  if (field.DataType() == TNFieldType::Boolean)
+    return true;
   const TNDBDicField* d = field.dicField();
   return d && d->Domain() && d->Domain()->OnGetText == &TextoBOOL;
 }
@@ -36,8 +39,11 @@ QStringList TextosCodigos(const TNField& field) {
 
 namespace {
 
+// 'T' of a yes/no column, "True" of a boolean one.
 bool marcado(const QModelIndex& index) {
-  return index.data(Qt::EditRole).toString().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+  const QString v = index.data(Qt::EditRole).toString();
+  return v.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ||
+         v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 }
 
 QRect caixaMarcacao(const QStyleOptionViewItem& opt) {
@@ -376,6 +382,17 @@ void TNDBGrid::seguirDataSet() {
       m_model->index(ds->RecNo(), currentIndex().isValid() ? currentIndex().column() : m_coluna);
   if (want.isValid() && currentIndex().row() != want.row())
     setCurrentIndex(want);
+}
+
+int LarguraLista(const QTableView& grade, int extra) {
+  int largura = extra;
+  for (int c = 0; c < (grade.model() ? grade.model()->columnCount() : 0); ++c)
+    if (!grade.isColumnHidden(c))
+      largura += grade.columnWidth(c);
+  int maximo = 4096;
+  if (const QScreen* s = grade.screen() ? grade.screen() : QGuiApplication::primaryScreen())
+    maximo = s->availableGeometry().width();
+  return std::clamp(largura, kLarguraMinimaLista, std::max(kLarguraMinimaLista, maximo));
 }
 
 } // namespace qv

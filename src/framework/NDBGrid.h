@@ -99,8 +99,14 @@ private:
   int m_coluna = 0; // kept across model resets
 };
 
-// The stored codes of a coded column's texts ("T"/"F" columns are check boxes instead).
+// Whether a column shows as a check box: a boolean one or a "T"/"F" one.
 bool ColunaSimNao(const TNField& field);
+// The stored codes of a coded column's texts (yes/no columns are check boxes instead).
 QStringList TextosCodigos(const TNField& field);
+
+// A list window's width: its grid's visible columns plus `extra` for its frame and
+// buttons, no narrower than kLarguraMinimaLista and no wider than the screen.
+constexpr int kLarguraMinimaLista = 350;
+int LarguraLista(const QTableView& grade, int extra);
 
 } // namespace qv

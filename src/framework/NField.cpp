@@ -313,6 +313,16 @@ void TNField::setText(const QString& text) {
     ok = dt.isValid();
     break;
   }
+  case TNFieldType::Boolean: {
+    // The grid's check boxes write 'T'/'F'; the field's own text is "True"/"False".
+    const QString t = text.trimmed();
+    const bool sim = t.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ||
+                     t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    ok = sim || t.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0 ||
+         t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
+    v = sim;
+    break;
+  }
   default:
     v = text;
   }

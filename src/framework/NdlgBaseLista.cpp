@@ -5,14 +5,12 @@
 #include "framework/Misc.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -122,7 +120,7 @@ TNdlgBaseLista::TNdlgBaseLista(const TNContexto& ctx, QWidget* parent) : QDialog
   layout->addLayout(bottom);
   resize(449, 370);
   // Small enough for any screen, large enough to read a name and a few rows.
-  setMinimumSize(350, 300);
+  setMinimumSize(kLarguraMinimaLista, 300);
 
   cdsMestre->events.AfterOpen = [this](TNDataSet&) { cdsMestreAfterOpen(); };
   cdsMestre->events.AfterClose = [this](TNDataSet&) { cdsMestreAfterClose(); };
@@ -356,14 +354,7 @@ void TNdlgBaseLista::AtualizarBotoes() {
 }
 
 void TNdlgBaseLista::RedimWindow() {
-  int largura = 170;
-  for (int c = 0; c < model->columnCount(); ++c)
-    if (!grdMestre->isColumnHidden(c))
-      largura += grdMestre->columnWidth(c);
-  int maximo = 4096;
-  if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-    maximo = s->availableGeometry().width();
-  resize(std::clamp(largura, 350, std::max(350, maximo)), height());
+  resize(LarguraLista(*grdMestre, 170), height());
 }
 
 bool TNdlgBaseLista::ReabrirLocalizar(TNDataSet& ds, const TCadRet& ret) {
