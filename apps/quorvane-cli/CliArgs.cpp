@@ -1,7 +1,46 @@
 #include "CliArgs.h"
 
+#include <utility>
+
+namespace {
+
+bool simOuNao(const QString& v) {
+  return v == QLatin1String("sim") || v == QLatin1String("nao");
+}
+
+} // namespace
+
+double CliArgs::tolerancia() const {
+  bool ok = false;
+  const double v = QString(tolValue).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+  return ok ? v : -1.0;
+}
+
+bool CliArgs::temOpcoesDeLote() const {
+  return !forms.isEmpty() || !solInt.isEmpty() || !opc.isEmpty() || !tol.isEmpty() || !tolValue.isEmpty() ||
+         noRefresh || noOptimise;
+}
+
+void CliArgs::conferirOpcoesDeLote() {
+  const std::pair<const char*, QString> escolhas[] = {{"--sol-int", solInt}, {"--opc", opc}, {"--tol", tol}};
+  for (const auto& [opcao, valor] : escolhas)
+    if (!valor.isEmpty() && !simOuNao(valor))
+      error = QStringLiteral("A opção %1 aceita sim ou nao, não '%2'.").arg(QLatin1String(opcao), valor);
+  if (!error.isEmpty())
+    return;
+  if (!tol.isEmpty() && tolValue.isEmpty())
+    error = QStringLiteral("A opção --tol precisa de --tol-value com a tolerância em pontos percentuais.");
+  else if (tol.isEmpty() && !tolValue.isEmpty())
+    error = QStringLiteral("A opção --tol-value só vale com --tol sim|nao.");
+  else if (!tolValue.isEmpty() && (tolerancia() < 0 || tolerancia() > 100))
+    error = QStringLiteral("O valor de --tol-value precisa ser um número de 0 a 100 (pontos percentuais), "
+                           "não '%1'.")
+                .arg(tolValue);
+}
+
 CliArgs CliArgs::parse(const QStringList& argv) {
   CliArgs a;
+  bool* aplicarNosIngredientes = nullptr; // the change --in-materials belongs to
   for (qsizetype i = 1; i < argv.size(); ++i) {
     const QString& s = argv.at(i);
     auto missing = [&](const QString& option) {
@@ -44,6 +83,27 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       a.refresh = true;
     else if (s == QLatin1String("--update-rate"))
       a.updateRate = true;
+    else if (s == QLatin1String("--forms"))
+      value(a.forms);
+    else if (s == QLatin1String("--sol-int")) {
+      value(a.solInt);
+      aplicarNosIngredientes = &a.solIntMatPrm;
+    } else if (s == QLatin1String("--opc")) {
+      value(a.opc);
+      aplicarNosIngredientes = &a.opcMatPrm;
+    } else if (s == QLatin1String("--in-materials")) {
+      if (aplicarNosIngredientes)
+        *aplicarNosIngredientes = true;
+      else
+        a.error = QStringLiteral("A opção --in-materials precisa vir depois de --sol-int ou --opc.");
+    } else if (s == QLatin1String("--tol"))
+      value(a.tol);
+    else if (s == QLatin1String("--tol-value"))
+      value(a.tolValue);
+    else if (s == QLatin1String("--no-refresh"))
+      a.noRefresh = true;
+    else if (s == QLatin1String("--no-optimise"))
+      a.noOptimise = true;
     else if (s.compare(QLatin1String("-debug"), Qt::CaseInsensitive) == 0)
       continue;
     else if (s.startsWith(QLatin1String("--")))
@@ -57,6 +117,8 @@ CliArgs CliArgs::parse(const QStringList& argv) {
   }
   if (a.command == QLatin1String("help"))
     a.help = true;
+  if (a.error.isEmpty())
+    a.conferirOpcoesDeLote();
   if (!a.backend.isEmpty() && a.backend != QLatin1String("mosek") && a.backend != QLatin1String("glpk"))
     a.error = QStringLiteral("Otimizador desconhecido: %1 (use mosek ou glpk).").arg(a.backend);
   return a;

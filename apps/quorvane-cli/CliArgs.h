@@ -8,18 +8,34 @@
 struct CliArgs {
   QString command;
   QStringList arguments;
-  QString database;        // --db REF
-  QString backend;         // --backend mosek|glpk
-  bool json = false;       // --json
-  bool demo = false;       // --demo (init-db)
-  bool ifAbsent = false;   // --if-absent (init-db)
-  QString form;            // --form ID (optimise)
-  QString client;          // --client NAME (optimise)
-  bool all = false;        // --all (optimise)
-  bool refresh = false;    // --refresh (optimise)
-  bool updateRate = false; // --update-rate (optimise)
-  bool help = false;       // --help, -h or the command "help"
-  QString error;           // a Portuguese message when the line cannot be understood
+  QString database;          // --db REF
+  QString backend;           // --backend mosek|glpk
+  bool json = false;         // --json
+  bool demo = false;         // --demo (init-db)
+  bool ifAbsent = false;     // --if-absent (init-db)
+  QString form;              // --form ID (optimise)
+  QString client;            // --client NAME (optimise, batch)
+  bool all = false;          // --all (optimise)
+  bool refresh = false;      // --refresh (optimise)
+  bool updateRate = false;   // --update-rate (optimise)
+  QString forms;             // --forms ID,ID… (batch)
+  QString solInt;            // --sol-int sim|nao (batch)
+  bool solIntMatPrm = false; // --in-materials after --sol-int
+  QString opc;               // --opc sim|nao (batch)
+  bool opcMatPrm = false;    // --in-materials after --opc
+  QString tol;               // --tol sim|nao (batch)
+  QString tolValue;          // --tol-value P (batch)
+  bool noRefresh = false;    // --no-refresh (batch)
+  bool noOptimise = false;   // --no-optimise (batch)
+  bool help = false;         // --help, -h or the command "help"
+  QString error;             // a Portuguese message when the line cannot be understood
 
   static CliArgs parse(const QStringList& argv);
+  // Any of the batch command's own options was given.
+  bool temOpcoesDeLote() const;
+  // The tolerance typed with --tol-value (a comma or a point), in percentage points.
+  double tolerancia() const;
+
+private:
+  void conferirOpcoesDeLote();
 };

@@ -10,10 +10,11 @@
 #include "solutions/SolutionSummary.h"
 
 #include <QJsonArray>
-#include <atomic>
-#include <csignal>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <atomic>
+#include <csignal>
+#include <optional>
 
 namespace {
 
@@ -37,8 +38,11 @@ QString statusWord(const qv::BatchItem& i) {
     return QStringLiteral("CANCELADA: ") + i.erro;
   if (!i.ok)
     return QStringLiteral("ERRO: ") + i.erro;
+  if (!i.otimizada)
+    return QStringLiteral("gravada sem otimizar");
   if (i.otimo && i.semProva)
-    return QStringLiteral("melhor encontrada no tempo limite (sem prova de ótimo), custo %1").arg(i.custo, 0, 'f', 4);
+    return QStringLiteral("melhor encontrada no tempo limite (sem prova de ótimo), custo %1")
+        .arg(i.custo, 0, 'f', 4);
   return i.otimo ? QStringLiteral("ótima, custo %1").arg(i.custo, 0, 'f', 4) : QStringLiteral("inviável");
 }
 
@@ -52,33 +56,18 @@ bool interrompido() {
   return g_interrompido.load();
 }
 
-} // namespace
-
-int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err) {
-  qv::BatchSelection sel;
-  const int escolhas = (args.form.isEmpty() ? 0 : 1) + (args.client.isEmpty() ? 0 : 1) + (args.all ? 1 : 0);
-  if (escolhas != 1 || !args.arguments.isEmpty())
-    throw qv::EUserException(
-        QStringLiteral("optimise recebe exatamente uma de --form ID, --client NOME ou --all."));
-  if (args.updateRate && env.settings.cotDolarInvalida())
-    throw qv::EUserException(QStringLiteral(
-        "A cotação do dólar configurada não é válida; --update-rate não foi aplicado e nada foi otimizado."));
-  if (!args.form.isEmpty())
-    sel.formId = formIdOf(args.form);
-  sel.cliente = args.client;
-  sel.todas = args.all;
-
+// Runs the selection with the options' steps: progress and one line per solution on
+// standard error, the summary (or the JSON) on standard output.
+int rodarLote(const CliArgs& args, qv::AppEnvironment& env, const qv::BatchSelection& sel,
+              qv::BatchOptions opt, QTextStream& out, QTextStream& err) {
   const auto backend = qv::makeBackend(args.backend.isEmpty() ? QStringLiteral("mosek") : args.backend);
   qv::SilentPrompter prompter;
   qv::Tdtm dtm(env.folders, env.settings, prompter, env.debug);
-  qv::BatchOptions opt;
-  opt.refresh = args.refresh;
-  opt.updateRate = args.updateRate;
   opt.cotDolarConfig = env.settings.CotDolar;
   opt.dirTemp = env.folders.dirTemp;
   opt.tempoLimite = env.settings.TempoLimite;
   opt.cancelado = [] { return interrompido(); };
-  // Ctrl+C stops the solve in hand, which writes nothing, and ends the run.
+  // Ctrl+C stops the solution in hand, which stays as it was stored, and ends the run.
   struct sigaction sa {};
   sa.sa_handler = aoInterromper;
   sigemptyset(&sa.sa_mask);
@@ -94,18 +83,21 @@ int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& o
                .arg(item.nome, statusWord(item));
     err.flush();
   });
-  int otimas = 0, inviaveis = 0, erros = 0, semProva = 0;
+  int otimas = 0, inviaveis = 0, erros = 0, semProva = 0, semOtimizar = 0;
   const bool cancelada = !itens.empty() && itens.back().cancelado;
   QJsonArray arr;
   for (const auto& i : itens) {
     erros += i.ok ? 0 : 1;
     otimas += i.ok && i.otimo ? 1 : 0;
     semProva += i.ok && i.semProva ? 1 : 0;
-    inviaveis += i.ok && !i.otimo ? 1 : 0;
+    inviaveis += i.ok && i.otimizada && !i.otimo ? 1 : 0;
+    semOtimizar += i.ok && !i.otimizada ? 1 : 0;
     QJsonObject o{{"form_id", i.formId}, {"nome", i.nome},   {"ok", i.ok}, {"otima", i.otimo},
                   {"status", i.status},  {"custo", i.custo}, {"ms", i.ms}};
     if (i.ok && i.otimo)
       o["comprovada"] = !i.semProva; // false: the best point found at the time limit
+    if (i.ok && !i.otimizada)
+      o["otimizada"] = false;
     if (i.cancelado)
       o["cancelada"] = true;
     if (!i.ok)
@@ -118,18 +110,20 @@ int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& o
                        .arg(inviaveis)
                        .arg(erros)
                        .arg(QString::fromStdString(backend->name()));
+  if (semOtimizar > 0)
+    resumo += QStringLiteral("%1 gravadas sem otimizar\n").arg(semOtimizar);
   if (semProva > 0)
-    resumo += QStringLiteral("%1 delas no tempo limite de %2 s, sem prova de ótimo\n").arg(semProva).arg(opt.tempoLimite);
+    resumo += QStringLiteral("%1 delas no tempo limite de %2 s, sem prova de ótimo\n")
+                  .arg(semProva)
+                  .arg(opt.tempoLimite);
   if (cancelada)
-    resumo += QStringLiteral("Interrompida: as soluções seguintes não foram otimizadas.\n");
+    resumo += QStringLiteral("Interrompida: a solução em curso ficou como estava e as seguintes não foram "
+                             "processadas.\n");
   if (args.json) {
-    const QJsonObject o{{"solucoes", arr},
-                        {"otimas", otimas},
-                        {"inviaveis", inviaveis},
-                        {"erros", erros},
-                        {"sem_prova", semProva},
-                        {"interrompida", cancelada},
-                        {"otimizador", QString::fromStdString(backend->name())}};
+    const QJsonObject o{{"solucoes", arr},           {"otimas", otimas},
+                        {"inviaveis", inviaveis},    {"erros", erros},
+                        {"sem_prova", semProva},     {"sem_otimizar", semOtimizar},
+                        {"interrompida", cancelada}, {"otimizador", QString::fromStdString(backend->name())}};
     out << QJsonDocument(o).toJson(QJsonDocument::Indented);
     err << resumo;
   } else {
@@ -138,6 +132,70 @@ int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& o
   if (cancelada)
     return 130;
   return erros > 0 ? 1 : 0;
+}
+
+std::optional<bool> escolha(const QString& simNao) {
+  if (simNao.isEmpty())
+    return std::nullopt;
+  return simNao == QLatin1String("sim");
+}
+
+qv::BatchChanges alteracoes(const CliArgs& args) {
+  qv::BatchChanges c;
+  c.solInt = escolha(args.solInt);
+  c.solIntMatPrm = args.solIntMatPrm;
+  c.opc = escolha(args.opc);
+  c.opcMatPrm = args.opcMatPrm;
+  c.tolNutr = escolha(args.tol);
+  if (c.tolNutr)
+    c.tolNutrMinMax = args.tolerancia();
+  c.refresh = !args.noRefresh;
+  c.optimise = !args.noOptimise;
+  return c;
+}
+
+} // namespace
+
+int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err) {
+  qv::BatchSelection sel;
+  const int escolhas = (args.form.isEmpty() ? 0 : 1) + (args.client.isEmpty() ? 0 : 1) + (args.all ? 1 : 0);
+  if (escolhas != 1 || !args.arguments.isEmpty())
+    throw qv::EUserException(
+        QStringLiteral("optimise recebe exatamente uma de --form ID, --client NOME ou --all."));
+  if (args.temOpcoesDeLote())
+    throw qv::EUserException(QStringLiteral("As opções --forms, --sol-int, --opc, --tol, --tol-value, "
+                                            "--no-refresh e --no-optimise são do comando batch."));
+  if (args.updateRate && env.settings.cotDolarInvalida())
+    throw qv::EUserException(QStringLiteral(
+        "A cotação do dólar configurada não é válida; --update-rate não foi aplicado e nada foi otimizado."));
+  if (!args.form.isEmpty())
+    sel.formId = formIdOf(args.form);
+  sel.cliente = args.client;
+  sel.todas = args.all;
+  qv::BatchOptions opt;
+  opt.updateRate = args.updateRate;
+  // Each solution as its client's "Atualizar Todas" takes it, with its own client's terms.
+  if (args.refresh)
+    opt.atualizarTodas();
+  return rodarLote(args, env, sel, opt, out, err);
+}
+
+int batchCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err) {
+  if (args.client.isEmpty() || !args.form.isEmpty() || args.all || !args.arguments.isEmpty())
+    throw qv::EUserException(QStringLiteral("batch recebe --client NOME (e, se quiser, --forms ID,ID…)."));
+  if (args.refresh || args.updateRate)
+    throw qv::EUserException(QStringLiteral(
+        "batch não aceita --refresh nem --update-rate: atualiza as matérias-primas (sem --no-refresh) e a "
+        "cotação de cada solução como o editor aberto para edição."));
+  qv::BatchSelection sel;
+  sel.cliente = args.client;
+  for (const QString& id : args.forms.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    sel.formIds.push_back(formIdOf(id.trimmed()));
+  if (!args.forms.isEmpty() && sel.formIds.empty())
+    throw qv::EUserException(QStringLiteral("--forms precisa de códigos de solução separados por vírgula."));
+  qv::BatchOptions opt;
+  opt.multiComandos(alteracoes(args));
+  return rodarLote(args, env, sel, opt, out, err);
 }
 
 int recalcCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream&) {

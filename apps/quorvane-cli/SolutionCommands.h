@@ -8,7 +8,8 @@ namespace qv {
 struct AppEnvironment;
 }
 
-// The solution commands of quorvane-cli: optimise, recalc and show.
+// The solution commands of quorvane-cli: optimise, batch, recalc and show.
 int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err);
+int batchCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err);
 int recalcCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err);
 int showCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err);

@@ -35,7 +35,19 @@ const char* const kUsage =
     "                             o banco configurado; --if-absent não faz nada se ele já existe\n"
     "  info                       versão do esquema e registros de cada tabela\n"
     "  optimise (--form ID | --client NOME | --all) [--refresh] [--update-rate] [--backend mosek|glpk]\n"
-    "                             otimiza soluções como o editor oculto (progresso na saída de erro)\n"
+    "                             otimiza soluções como o editor oculto (progresso na saída de erro);\n"
+    "                             --refresh segue os passos de \"Atualizar Todas\" em cada solução: a\n"
+    "                             cotação configurada, a margem e o acréscimo do seu cliente, as\n"
+    "                             matérias-primas da biblioteca do cliente, a otimização (também com\n"
+    "                             --form e --all, cada solução com o seu cliente)\n"
+    "  batch --client NOME [--forms ID,ID...] [--sol-int sim|nao [--in-materials]]\n"
+    "        [--opc sim|nao [--in-materials]] [--tol sim|nao --tol-value P] [--no-refresh]\n"
+    "        [--no-optimise] [--backend mosek|glpk]\n"
+    "                             \"Multi-Comandos\" nas soluções do cliente (ou só nas de --forms):\n"
+    "                             solução de inteiros, matérias-primas opcionais (--in-materials:\n"
+    "                             também em cada matéria-prima sem restrição fixa), tolerância de\n"
+    "                             nutrientes em pontos percentuais; depois atualiza as matérias-primas\n"
+    "                             e otimiza, salvo --no-refresh e --no-optimise\n"
     "  recalc ID                  recalcula custos e composição sem otimizar\n"
     "  show ID                    mostra os resultados de uma solução\n";
 
@@ -95,6 +107,8 @@ int runCommand(const QCoreApplication& app) {
       return info(args, env);
     if (args.command == QLatin1String("optimise"))
       return optimiseCommand(args, env, out(), err());
+    if (args.command == QLatin1String("batch"))
+      return batchCommand(args, env, out(), err());
     if (args.command == QLatin1String("recalc"))
       return recalcCommand(args, env, out(), err());
     if (args.command == QLatin1String("show"))

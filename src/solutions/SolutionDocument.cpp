@@ -154,6 +154,11 @@ void SolutionDocument::novaTransacao() {
       u->novaTransacao();
 }
 
+Transaction SolutionDocument::IniciarTransacao() {
+  novaTransacao();
+  return Transaction(m_db);
+}
+
 void SolutionDocument::aplicar(TNSimpleDataSet& ds) {
   novaTransacao();
   Transaction t(m_db);

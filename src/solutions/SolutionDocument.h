@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/Transaction.h"
 #include "framework/NSimpleDataSet.h"
 #include "solutions/KeyedUpdater.h"
 #include "solutions/ModelInput.h"
@@ -130,6 +131,15 @@ public:
   bool ImportarBiblioteca();
   // Writes pending changes of the solution row.
   void Salvar();
+  // Opens the transaction a caller wraps around several operations (one solution of a
+  // batch run): they join it, and only its commit stores them.
+  Transaction IniciarTransacao();
+  // The client's surcharge currency, surcharge and margin on the solution row, as the
+  // client's "Atualizar Todas" sets them (written by the next save).
+  void CopiarTermosCliente();
+  // Puts a value in a field of the solution row as the editor's controls do, its rules
+  // running; a value equal to the current one is left alone. True when it changed.
+  bool AlterarCampo(const char* campo, const QVariant& valor);
 
   void setStatus(int value);
   void setCliProdAtual(bool value);

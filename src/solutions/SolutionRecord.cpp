@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
 
 namespace qv {
 
@@ -104,6 +106,42 @@ void SolutionDocument::copiarTermosCliente(TNField& f) {
   set(*m_sdForm, "CLI_NOME", q.value(0));
   set(*m_sdForm, "FORM_PRODS_ACRESC", Sql::numeric(q.value(1), 4));
   set(*m_sdForm, "FORM_PRODS_MARGEM", Sql::numeric(q.value(2), 4));
+}
+
+void SolutionDocument::CopiarTermosCliente() {
+  QSqlQuery q(m_db);
+  q.setForwardOnly(true);
+  Sql::execOrThrow(q,
+                   QStringLiteral("select Cli_Prods_Moeda, Cli_Prods_Acresc, Cli_Prods_Margem from Cli "
+                                  "where Cli_Id = ?"),
+                   {cur(*m_sdForm, "CLI_ID")});
+  if (!q.next())
+    return;
+  AlterarCampo("FORM_PRODS_MOEDA", q.value(0));
+  AlterarCampo("FORM_PRODS_ACRESC", Sql::numeric(q.value(1), 4));
+  AlterarCampo("FORM_PRODS_MARGEM", Sql::numeric(q.value(2), 4));
+}
+
+namespace {
+
+bool mesmoValor(const QVariant& a, const QVariant& b) {
+  if (a.isNull() || b.isNull())
+    return a.isNull() == b.isNull();
+  bool numA = false, numB = false;
+  const double x = a.toDouble(&numA), y = b.toDouble(&numB);
+  if (numA && numB)
+    return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
+  return a.toString().trimmed() == b.toString().trimmed();
+}
+
+} // namespace
+
+bool SolutionDocument::AlterarCampo(const char* campo, const QVariant& valor) {
+  // Each change reprices or marks the solution: an unchanged value must not.
+  if (mesmoValor(cur(*m_sdForm, campo), valor))
+    return false;
+  setFormValue(campo, valor);
+  return true;
 }
 
 void SolutionDocument::antesDeGravar(TNDataSet& ds) {
