@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace qv {
 
 class SolverBackend;
@@ -18,6 +20,9 @@ struct AmbienteSolucoes {
   // Opens the list of users (a register above these windows); the user lookup's extra
   // button shows only when it is set.
   std::function<void()> listaUsuarios;
+  // Shows the choice of a client's library (a register above these windows); true when
+  // the library changed. The raw-material rule dialog offers it only when it is set.
+  std::function<bool(int cliId, QWidget* parent)> selecionarBibliotecaCliente;
 };
 
 } // namespace qv

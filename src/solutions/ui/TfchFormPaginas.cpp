@@ -390,7 +390,8 @@ void TfchForm::setOcultarGrupos(bool on) {
 void TfchForm::SelecionarProdutos() {
   if (!SalvarMestre() || m_doc->formId() == 0)
     return;
-  if (!TfchRelFormProd::exb(contexto(), m_doc->formId(), cur(m_doc->sdForm(), "CLI_ID").toInt(), this))
+  if (!TfchRelFormProd::exb(contexto(), m_doc->formId(), cur(m_doc->sdForm(), "CLI_ID").toInt(), this,
+                            m_ambiente.selecionarBibliotecaCliente))
     return;
   // Showing the rule page again reprices the rows, the new ones included.
   comPaginaFechada([this] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CliqueMarca.h"
 #include "framework/NDBControls.h"
 
 #include <QApplication>

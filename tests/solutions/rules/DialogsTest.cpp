@@ -11,18 +11,12 @@
 #include "solutions/ui/TfchRelFormProd.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace qv;
 using namespace qv::test;
 
 namespace {
-
-// One click on the tick cell of a row.
-void clicarMarca(TRelFormSelGrid* g, int row) {
-  const QModelIndex i = g->model()->index(row, 0);
-  g->scrollTo(i);
-  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
-}
 
 TEST(TipForm, ButtonsGiveTheType) {
   struct Caso {
@@ -163,6 +157,39 @@ TEST_F(ProdDialog, OkSavesAndCancelDoesNot) {
     EXPECT_EQ(TfchRelFormProd::exb(ctx(), 4, 1), ok);
     EXPECT_EQ(contar("select count(*) from RelFormProd where Form_Id = 4 and Prod_Id = 3"), ok ? 1 : 0);
     EXPECT_EQ(contar("select count(*) from RelFormProd where Form_Id = 4 and Prod_Id = 7"), ok ? 0 : 1);
+  }
+}
+
+// The client-library button shows only when the program offers the library's selection;
+// after the question it opens it, and a changed library is read again.
+TEST_F(ProdDialog, TheClientLibraryButtonAsksOpensTheLibraryAndRereadsIt) {
+  EXPECT_TRUE(TfchRelFormProd(ctx(), 4, 1).btnSelCliProd->isHidden());
+  using A = Prompter::Answer;
+  struct Caso {
+    A resposta;
+    bool abre;      // the library's selection was shown
+    bool resultado; // what the dialog returns after Cancel
+  };
+  for (const Caso& c : {Caso{A::Cancel, false, false}, Caso{A::Yes, true, true}}) {
+    m_prompter.pushAnswer(c.resposta);
+    int chamadoPara = 0;
+    // The library gains raw material 11, which the list then offers.
+    const TfchRelFormProd::SelecionarBiblioteca biblioteca = [&](int cliId, QWidget* parent) {
+      chamadoPara = cliId;
+      EXPECT_NE(parent, nullptr);
+      exec("insert into RelCliProd (Cli_Id, Prod_Id, RelCliProd_Moeda) values (1, 11, 0)");
+      return true;
+    };
+    quandoModalDe<TfchRelFormProd>([&c](TfchRelFormProd* d) {
+      EXPECT_TRUE(d->btnSelCliProd->isVisible());
+      EXPECT_EQ(d->btnSelCliProd->text(), "Selecionar Matérias-Primas do Cliente");
+      clicarMarca(d->grid, d->selecao().linhaProd(3));
+      d->btnSelCliProd->click();
+      EXPECT_EQ(d->selecao().linhaProd(11) >= 0, c.abre);
+      d->btnCcl->click();
+    });
+    EXPECT_EQ(TfchRelFormProd::exb(ctx(), 4, 1, nullptr, biblioteca), c.resultado);
+    EXPECT_EQ(chamadoPara, c.abre ? 1 : 0);
   }
 }
 
