@@ -2,6 +2,7 @@
 
 #include "app/TfrmMenu.h"
 #include "engine/SolverBackend.h"
+#include "masterdata/ui/TfchSelCliProd.h"
 #include "masterdata/ui/TfchUsr.h"
 
 #include <QLocale>
@@ -36,13 +37,16 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
     : m_env(iniciarAmbiente(appDir, argumentos)),
       m_dtm(std::make_unique<Tdtm>(m_env.folders, m_env.settings, m_prompter, m_env.debug)),
       m_ctx(std::make_unique<TNContexto>([this] { return m_dtm->sqlCon(); }, m_dtm->Dic(), m_prompter)),
-      m_solucoes{otimizador, m_env.folders.dirTemp, [this] {
-                     // An unusable configured rate is never offered to a solution.
-                     return m_env.settings.cotDolarInvalida() ? std::numeric_limits<double>::quiet_NaN()
-                                                              : m_env.settings.CotDolar;
-                   },
+      m_solucoes{otimizador,
+                 m_env.folders.dirTemp,
+                 [this] {
+                   // An unusable configured rate is never offered to a solution.
+                   return m_env.settings.cotDolarInvalida() ? std::numeric_limits<double>::quiet_NaN()
+                                                            : m_env.settings.CotDolar;
+                 },
                  [this] { return static_cast<double>(m_env.settings.TempoLimite); },
-                 [this] { TfchUsrClass(*m_ctx).List(); }} {
+                 [this] { TfchUsrClass(*m_ctx).List(); },
+                 [this](int cliId, QWidget* parent) { return TfchSelCliProd::exb(*m_ctx, cliId, parent); }} {
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
   m_ctx->registrar(m_solucoes);
   m_frmMenu = std::make_unique<TfrmMenu>(*m_dtm, m_env.settings, *m_ctx,

@@ -19,6 +19,10 @@ public:
   int cliId() const { return m_formId; }
   TNSimpleDataSet& sdSel() const { return *m_ds; }
   QString nome(int row) const { return valor(row, "PROD_NOME").toString(); }
+  QString fornecedor(int row) const { return valor(row, "FORN_RS").toString(); }
+  // 'T' or 'F' (Null on a heading row).
+  QVariant macromineral(int row) const { return valor(row, "PROD_MACRONUTR"); }
+  QVariant micromineral(int row) const { return valor(row, "PROD_MICRONUTR"); }
   int linhaProd(int prodId) const { return linhaDe(prodId); }
   // Ticks or unticks every raw material (not yet saved), keeping the position.
   void selecionarTodas(bool on);

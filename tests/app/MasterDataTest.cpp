@@ -2,19 +2,27 @@
 // in both programs.
 #include "ProgramFixture.h"
 
+#include "../framework/recordform/CliqueMarca.h"
+
 #include "app/Ribbon.h"
 
 #include "../solutions/common/StoredSolution.h"
 #include "data/ScriptedPrompter.h"
 #include "framework/TNframeGridDep.h"
+#include "masterdata/SelecaoCliProd.h"
 #include "masterdata/ui/FichaCadastro.h"
 #include "masterdata/ui/TdlgConvUnid.h"
 #include "masterdata/ui/TfchForn.h"
 #include "masterdata/ui/TfchGrpProd.h"
 #include "masterdata/ui/TfchNutr.h"
 #include "masterdata/ui/TfchProd.h"
+#include "masterdata/ui/TfchSelCliProd.h"
 #include "masterdata/ui/TlstProd.h"
+#include "solutions/RelFormProdSel.h"
 #include "solutions/SolutionDocument.h"
+#include "solutions/ui/TfchForm.h"
+#include "solutions/ui/TfchRelFormProd.h"
+#include "solutions/ui/TlstForm.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -353,6 +361,54 @@ TEST_P(CadastrosComo, BadInputInTheRawMaterialFormIsToldAndNothingIsWritten) {
   EXPECT_TRUE(ditas[5].contains("Matéria Prima")) << ditas[5].toStdString();
   EXPECT_TRUE(emEdicao);
   EXPECT_EQ(p.valor("select count(*) from Prod").toInt(), antes);
+}
+
+// From a solution's raw-material rules to its client's library: the rule dialog asks to
+// save its pending tick, the library's selection writes three raw materials with the main
+// library's terms, and the rule dialog then offers them.
+TEST_P(CadastrosComo, TheSolutionsRawMaterialRulesReachTheClientsLibrary) {
+  Programa p(GetParam());
+  Mensagem pergunta;
+  bool oferecida = false;
+  aoMostrar<TlstForm>([&](TlstForm* l) {
+    ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("FORM_ID"), {4}));
+    aoMostrar<TfchForm>([&](TfchForm* f) {
+      f->pgc->setCurrentWidget(f->tsProd);
+      aoMostrar<TfchRelFormProd>([&](TfchRelFormProd* r) {
+        ASSERT_TRUE(r->btnSelCliProd->isVisible());
+        fotografar(r, "fchRelFormProd");
+        clicarMarca(r->grid, r->selecao().linhaProd(3));
+        responder(pergunta, QMessageBox::Yes);
+        aoMostrar<TfchSelCliProd>([](TfchSelCliProd* d) {
+          fotografar(d, "fchSelCliProd");
+          for (const int prod : {10, 11, 19})
+            clicarMarca(d->grid, d->selecao().linhaProd(prod));
+          d->btnOk->click();
+        });
+        r->btnSelCliProd->click();
+        oferecida = r->selecao().linhaProd(10) >= 0;
+        clicarMarca(r->grid, r->selecao().linhaProd(10));
+        r->btnOk->click();
+      });
+      f->btnSelProd->click();
+      f->btnOk->click();
+      if (f->isVisible())
+        f->done(QDialog::Rejected);
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actForm");
+  EXPECT_EQ(pergunta.texto, QString::fromUtf8(TfchRelFormProd::kMsgSalvarAntes));
+  EXPECT_EQ(pergunta.botoes, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_TRUE(oferecida);
+  EXPECT_EQ(p.valor("select count(*) from RelCliProd R join Prod P on P.Prod_Id = R.Prod_Id "
+                    "where R.Cli_Id = 1 and R.Prod_Id in (10, 11, 19) and R.RelCliProd_Custo = P.Prod_Custo "
+                    "and R.RelCliProd_Moeda = P.Prod_Moeda and R.RelCliProd_UsoMax = P.Prod_UsoMax")
+                .toInt(),
+            3);
+  EXPECT_EQ(p.valor("select count(*) from RelFormProd where Form_Id = 4 and Prod_Id in (3, 10)").toInt(), 2);
+  EXPECT_EQ(p.valor("select count(*) from Form where Cli_Id = 1 and Form_CliProdTodos = 'T'").toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programas, CadastrosComo, ::testing::Values("mosek", "glpk"));
