@@ -84,7 +84,7 @@ int rodarLote(const CliArgs& args, qv::AppEnvironment& env, const qv::BatchSelec
     err.flush();
   });
   int otimas = 0, inviaveis = 0, erros = 0, semProva = 0, semOtimizar = 0;
-  const bool cancelada = !itens.empty() && itens.back().cancelado;
+  const bool cancelada = batch.interrompido();
   QJsonArray arr;
   for (const auto& i : itens) {
     erros += i.ok ? 0 : 1;
@@ -117,8 +117,10 @@ int rodarLote(const CliArgs& args, qv::AppEnvironment& env, const qv::BatchSelec
                   .arg(semProva)
                   .arg(opt.tempoLimite);
   if (cancelada)
-    resumo += QStringLiteral("Interrompida: a solução em curso ficou como estava e as seguintes não foram "
-                             "processadas.\n");
+    resumo += !itens.empty() && itens.back().cancelado
+                  ? QStringLiteral("Interrompida: a solução em curso ficou como estava e as seguintes não "
+                                   "foram processadas.\n")
+                  : QStringLiteral("Interrompida: as soluções seguintes não foram processadas.\n");
   if (args.json) {
     const QJsonObject o{{"solucoes", arr},           {"otimas", otimas},
                         {"inviaveis", inviaveis},    {"erros", erros},

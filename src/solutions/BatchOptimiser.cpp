@@ -215,6 +215,7 @@ void BatchOptimiser::passos(SolutionDocument& doc, int formId, BatchItem& item) 
     item.otimo = doc.Otimizar(m_backend,
                               m_options.updateRate ? std::optional(m_options.cotDolarConfig) : std::nullopt);
     item.semProva = doc.semProva();
+    item.tempos = doc.timings();
   }
   doc.Salvar();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "solutions/OptimTimings.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -75,7 +77,8 @@ struct BatchItem {
   double custo = 0;
   QString erro;
   std::exception_ptr excecao; // the error itself, for a window that reports it its own way
-  double ms = 0;
+  double ms = 0;              // the whole solution
+  OptimTimings tempos;        // of its optimisation (the rest of ms: rate check, terms, refresh, commit)
 };
 
 // Runs solutions as hidden editors do: silently, each solution's steps in one transaction

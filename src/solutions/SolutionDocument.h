@@ -4,6 +4,7 @@
 #include "framework/NSimpleDataSet.h"
 #include "solutions/KeyedUpdater.h"
 #include "solutions/ModelInput.h"
+#include "solutions/OptimTimings.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -20,16 +21,6 @@ class Prompter;
 class SolverBackend;
 struct SolveOutcome;
 struct BuiltModel;
-
-// Where the time of one optimisation went, in milliseconds.
-struct OptimTimings {
-  double leitura = 0;  // reading the solution's rows
-  double montagem = 0; // building the model
-  double solver = 0;   // the back-end call (including its own model and solution files)
-  double arquivos = 0; // cleaning the temporary folder and writing the listings
-  double gravacao = 0; // storing results, prices and status in one transaction
-  double total() const { return leitura + montagem + solver + arquivos + gravacao; }
-};
 
 // One open solution without windows: its Form row, the raw-material rules with their group
 // headings (in the editor's order), the requirements with their results, the compositions

@@ -1,5 +1,6 @@
 // The demonstration database: both back-ends agree on every solution; the library
 // refresh and import; the command-line tool end to end.
+#include "../common/CommandLine.h"
 #include "../common/StoredSolution.h"
 
 #include "DbFixture.h"
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -126,20 +126,6 @@ TEST(Demo, LibraryRefreshAndImport) {
   EXPECT_EQ(formValue(fresh.db(), 1, "Form_OtimizStatus").toInt(), 2);
   EXPECT_TRUE(doc.cdsRFP().Locate("PROD_ID", {prodAusente}));
   EXPECT_EQ(p.shown().last().text, QStringLiteral("Cálculo da Solução atualizado."));
-}
-
-struct Saida {
-  int code = -1;
-  QString out, err;
-};
-
-Saida cli(const QStringList& args) {
-  QProcess p;
-  p.start(binDir() + "/quorvane-cli", args);
-  if (!p.waitForFinished(300000))
-    return {};
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
-          QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(Demo, CommandLineOptimisesShowsAndRecalculates) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Killing "optimise --all" at random moments never leaves a solution half-written: each
-# one is wholly as it was or wholly optimised (status against results, the sum of the
-# quantities against Form_Qt, the sum of the costs against Form_Custo), and the database
+# Killing "optimise --all" (and "optimise --all --refresh") at random moments never leaves a
+# solution half-written: each one is wholly as it was or wholly optimised (status against
+# results, the sum of the quantities against Form_Qt, the sum of the costs against
+# Form_Custo), and the database
 # passes a full validation. Then two optimisers on the same file both finish cleanly.
 set -u
 BIN=${QV_BIN_DIR:?}
@@ -70,7 +71,11 @@ SQL
 
 falhas=0
 for rodada in 1 2 3 4 5 6; do
-  "$BIN/quorvane-cli" --db "$db" optimise --all >/dev/null 2>&1 &
+  # From the fourth round the client's "Atualizar Todas" steps, once solutions hold results:
+  # a refresh stored without its optimisation would leave old quantities under status 0.
+  refresh=()
+  [ "$rodada" -gt 3 ] && refresh=(--refresh)
+  "$BIN/quorvane-cli" --db "$db" optimise --all "${refresh[@]}" >/dev/null 2>&1 &
   pid=$!
   sleep "0.$((RANDOM % 9 + 1))$((RANDOM % 10))"
   [ $((rodada % 2)) -eq 0 ] && sleep 1
