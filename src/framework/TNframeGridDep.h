@@ -27,6 +27,7 @@ public:
   // Shows the dataset in the grid (the frame keeps no rows of its own).
   void setDataSet(TNDataSet* ds);
   void AtualizarBotoes();
+  TNDataSetModel* model() const { return m_model.get(); }
   // Puts a button of the host's own at the end of the button bar.
   void adicionarBotao(QPushButton* b);
 

@@ -22,6 +22,19 @@ void CadastroCli::antesDeGravar(TNDataSet& ds) {
     throw EUserException(QString::fromUtf8(kMsgCodigoDuplicado));
 }
 
+CadastroCli::Dependentes CadastroCli::dependentes(QSqlDatabase db, int cliId) {
+  DataServices ds(std::move(db));
+  return {ds.Count_Cli_Form(cliId), ds.Count_Cli_RelCliProd(cliId)};
+}
+
+QString CadastroCli::problemaNomeClone(QSqlDatabase db, const QString& nome) {
+  if (nome.trimmed().isEmpty())
+    return QStringLiteral("Nome do Cliente não pode ser vazio");
+  if (DataServices(std::move(db)).Get_Cli_Id(nome) != 0)
+    return QStringLiteral("Nome do Cliente já usado. Use um nome diferente");
+  return {};
+}
+
 CadastroCliCont::CadastroCliCont(QSqlDatabase db)
     : RegistroMestre(
           std::move(db),

@@ -15,6 +15,17 @@ public:
 
   explicit CadastroCli(QSqlDatabase db);
 
+  // What a client's deletion takes along besides its contacts.
+  struct Dependentes {
+    int formulacoes = 0;
+    int produtos = 0; // rows of its library
+    bool algum() const { return formulacoes > 0 || produtos > 0; }
+  };
+  static Dependentes dependentes(QSqlDatabase db, int cliId);
+  // Why a client cannot be cloned under this name (empty when it can): an empty name or
+  // one a client already has.
+  static QString problemaNomeClone(QSqlDatabase db, const QString& nome);
+
 protected:
   void antesDeGravar(TNDataSet& ds) override;
 };

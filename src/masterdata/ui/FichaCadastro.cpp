@@ -1,6 +1,7 @@
 #include "masterdata/ui/FichaCadastro.h"
 
 #include "framework/NDBControls.h"
+#include "framework/NDataSetModel.h"
 #include "framework/NdlgBaseLista.h"
 #include "framework/TNframeGridDep.h"
 #include "masterdata/RegistroMestre.h"
@@ -129,8 +130,18 @@ void PaginaDependente::paginaMostrada(int) {
     ds->Params().setValue(m_campoMestre, m_form.mestre()->FieldByName(m_campoMestre).Value());
     ds->Open();
     frame->setDataSet(ds);
-    // Every column in the page's width, also at the window's smallest size.
-    frame->grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    QStringList ordem;
+    for (const Coluna& c : m_colunas)
+      ordem << c.campo;
+    frame->model()->setColumnOrder(ordem);
+    // A few columns share the page's width, also at the window's smallest size; many keep
+    // their own widths and scroll.
+    if (m_colunas.size() <= 5) {
+      frame->grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    } else {
+      AjustarLarguras(*frame->grid, *frame->model());
+      frame->grid->horizontalHeader()->setStretchLastSection(true);
+    }
   } else if (ds->Active()) {
     frame->setDataSet(nullptr);
     ds->Close();
@@ -144,6 +155,8 @@ void PaginaDependente::formatar() {
     TNField& f = ds->FieldByName(c.campo);
     f.setVisible(true);
     f.setDisplayLabel(c.titulo);
+    if (c.largura > 0)
+      f.setDisplayWidth(c.largura);
     if (c.texto)
       f.OnGetText = [texto = c.texto](const TNField& fld, bool) { return texto(fld.Value()); };
   }
@@ -166,6 +179,31 @@ void PaginaDependente::executar(TDBFormAction acao) {
                                        : m_ficha->exbExc(m_chaveLinha, chave);
   }
   TNdlgBaseLista::ReabrirLocalizar(*ds, ret);
+  if (aposFicha)
+    aposFicha(ret);
+}
+
+void PaginaDependente::reabrir(const QVariant& chave) {
+  if (!ds->Active())
+    return;
+  TCadRet ret;
+  ret.DBAction = chave.isNull() ? TDBFormAction::faEdt : TDBFormAction::faInc;
+  ret.KeyFields = m_chaveLinha;
+  ret.KeyValues = chave.isNull() && !ds->IsEmpty() ? ds->FieldByName(m_chaveLinha).Value() : chave;
+  ret.Fields = m_chaveLinha;
+  ret.FieldValues = ret.KeyValues;
+  TNdlgBaseLista::ReabrirLocalizar(*ds, ret);
+  frame->AtualizarBotoes();
+}
+
+QPushButton* PaginaDependente::adicionarComando(const QString& caption, const QString& dica) {
+  auto* b = new QPushButton(caption, frame);
+  b->setAutoDefault(false);
+  b->setToolTip(dica);
+  b->setEnabled(false);
+  frame->adicionarBotao(b);
+  connect(frame, &TNframeGridDep::botoesAtualizados, b, [this, b] { b->setEnabled(frame->btnEdt->isEnabled()); });
+  return b;
 }
 
 void PaginaDependente::incluir() {

@@ -9,6 +9,7 @@
 
 class QGridLayout;
 class QLabel;
+class QPushButton;
 
 namespace qv {
 
@@ -69,6 +70,7 @@ public:
     QString campo;
     QString titulo;
     std::function<QString(const QVariant&)> texto = {};
+    int largura = 0; // characters; 0 keeps the field's own
   };
 
   PaginaDependente(TNdlgFichaPags& form, const QString& titulo, const QString& sql,
@@ -85,6 +87,12 @@ public:
   void incluir();
   void editar();
   void excluir();
+  // Reads the rows again, staying on the current one (or on a new key).
+  void reabrir(const QVariant& chave = {});
+  // A command of the page beside Include, Edit and Delete, enabled exactly when Edit is.
+  QPushButton* adicionarComando(const QString& caption, const QString& dica = {});
+  // Runs after a row's record form returned (also when nothing was saved).
+  std::function<void(const TCadRet&)> aposFicha;
 
 private:
   void paginaMostrada(int index);

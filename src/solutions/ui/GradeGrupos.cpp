@@ -48,6 +48,19 @@ QVariant ModeloGrupos::headerData(int section, Qt::Orientation o, int role) cons
 
 namespace grade {
 
+void esconderTodos(TNDataSet& ds) {
+  for (int i = 0; i < ds.FieldCount(); ++i)
+    ds.Fields(i).setVisible(false);
+}
+
+TNField& mostrar(TNDataSet& ds, const char* name, const QString& label, int width) {
+  TNField& f = ds.FieldByName(QLatin1String(name));
+  f.setVisible(true);
+  f.setDisplayLabel(label);
+  f.setDisplayWidth(width);
+  return f;
+}
+
 TNDBGrid* nova(TNDataSetModel* model, bool readOnly) {
   auto* g = new TNDBGrid;
   g->setDataSetModel(model);

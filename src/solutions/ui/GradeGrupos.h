@@ -34,6 +34,10 @@ private:
 
 namespace grade {
 
+// Every column of the rows hidden; then the ones shown, with caption and width (characters).
+void esconderTodos(TNDataSet& ds);
+TNField& mostrar(TNDataSet& ds, const char* name, const QString& label, int width);
+
 // A detail grid over a model: titles do not sort it, rows as high as the font needs.
 TNDBGrid* nova(TNDataSetModel* model, bool readOnly);
 void fonte8(TNConfig::CellStyle& s);

@@ -39,18 +39,8 @@ const QStringList& colunasMarcaveis() {
   return l;
 }
 
-void esconderTodos(TNDataSet& ds) {
-  for (int i = 0; i < ds.FieldCount(); ++i)
-    ds.Fields(i).setVisible(false);
-}
-
-TNField& mostrar(TNDataSet& ds, const char* name, const QString& label, int width) {
-  TNField& f = ds.FieldByName(QLatin1String(name));
-  f.setVisible(true);
-  f.setDisplayLabel(label);
-  f.setDisplayWidth(width);
-  return f;
-}
+using grade::esconderTodos;
+using grade::mostrar;
 
 TNDBGrid* novaGrade(TNDataSetModel* model, bool readOnly) {
   return grade::nova(model, readOnly);
