@@ -3,6 +3,7 @@
 #include "app/TfrmMenu.h"
 #include "engine/SolverBackend.h"
 #include "masterdata/ui/TfchSelCliProd.h"
+#include "masterdata/ui/TfchCli.h"
 #include "masterdata/ui/TfchUsr.h"
 
 #include <QLocale>
@@ -48,6 +49,7 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
                  [this] { TfchUsrClass(*m_ctx).List(); },
                  [this](int cliId, QWidget* parent) { return TfchSelCliProd::exb(*m_ctx, cliId, parent); }} {
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
+  m_solucoes.listaClientes = [this] { TfchCliClass(*m_ctx).List(); };
   m_ctx->registrar(m_solucoes);
   m_frmMenu = std::make_unique<TfrmMenu>(*m_dtm, m_env.settings, *m_ctx,
                                          QString::fromStdString(otimizador.caption()));

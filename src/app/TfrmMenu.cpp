@@ -11,6 +11,7 @@
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
 #include "masterdata/ui/TdlgConvUnid.h"
+#include "masterdata/ui/TfchCli.h"
 #include "masterdata/ui/TfchEmp.h"
 #include "masterdata/ui/TfchForn.h"
 #include "masterdata/ui/TfchGrpProd.h"
@@ -107,7 +108,7 @@ void TfrmMenu::criarComandos() {
   const QString grpPrincipal = QStringLiteral("Principal");
   const QString grpMatPrm = QStringLiteral("Matérias Primas e Nutrientes");
   const QString grpOutros = QStringLiteral("Outros");
-  comandoFuturo("actCli", QStringLiteral("&Clientes / Grupos"),
+  QAction* cli = comandoFuturo("actCli", QStringLiteral("&Clientes / Grupos"),
                 QStringLiteral("Cadastro de clientes e grupos de soluções"), kPrincipal, grpPrincipal);
   QAction* form = comando("actForm", QStringLiteral("&Soluções"), QStringLiteral("Cadastro de soluções"),
                           "applications-office");
@@ -183,6 +184,7 @@ void TfrmMenu::criarComandos() {
 
   connect(form, &QAction::triggered, this,
           [this] { executar([this] { TfchFormClass(contexto()).List(); }); });
+  abrirCom(cli, "address-book-new", [this] { TfchCliClass(contexto()).List(); });
   abrirCom(nutr, "document-properties", [this] { TfchNutrClass(contexto()).List(); });
   abrirCom(grpNutr, "preferences-desktop-theme", [this] { TfchGrpNutrClass(contexto()).List(); });
   abrirCom(matPrm, "emblem-package", [this] { TfchProdClass(contexto()).List(); });

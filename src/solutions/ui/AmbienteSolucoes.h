@@ -23,6 +23,8 @@ struct AmbienteSolucoes {
   // Shows the choice of a client's library (a register above these windows); true when
   // the library changed. The raw-material rule dialog offers it only when it is set.
   std::function<bool(int cliId, QWidget* parent)> selecionarBibliotecaCliente;
+  // Opens the list of clients; the client lookup's extra button shows only when it is set.
+  std::function<void()> listaClientes;
 };
 
 } // namespace qv

@@ -21,7 +21,7 @@ public:
       "A opção de Atualizar Matérias-Primas está ativada junto com alguma das opções de Aplicar nos "
       "Ingredientes as alterações de Solução de Inteiros ou de Ingredientes Opcionais. As definições de "
       "Solução de Inteiros e Ingredientes Opcionais nas Matérias-Primas do Cliente iram sobrepor as "
-      "definições da janela. \nDeseja continuar?";
+      "definições da janela. \r\nDeseja continuar?";
 
   TdlgMultiFormAct(const TNContexto& ctx, int cliId, QWidget* parent = nullptr);
 

@@ -149,6 +149,15 @@ void TfchForm::criarPaginaMestre() {
   lkpUsr = new TNDBLookupComboBox;
   lkpUsr->setDataSource(dtsMestre, QStringLiteral("USR_ID"), QStringLiteral("USR_NOME"));
   lkpUsr->setGridDataSet(m_sdUsr.get(), QStringLiteral("USR_ID"), QStringLiteral("USR_NOME"));
+  if (m_ambiente.listaClientes) {
+    lkpCli->setSpdBtn2Visible(true);
+    lkpCli->spdBtn2()->setToolTip(QStringLiteral("Cadastro de Clientes / Grupos de Soluções"));
+    connect(lkpCli, &TNDBLookupComboBox::OnSpdBtn2Click, this, [this] {
+      m_ambiente.listaClientes();
+      m_sdCli->Close();
+      m_sdCli->Open();
+    });
+  }
   if (m_ambiente.listaUsuarios) {
     lkpUsr->setSpdBtn2Visible(true);
     lkpUsr->spdBtn2()->setToolTip(QStringLiteral("Cadastro de Usuários"));
