@@ -2,6 +2,8 @@
 // real message boxes answered as a user answers them.
 #include "ProgramFixture.h"
 
+#include "../solutions/common/StoredSolution.h"
+
 #include "framework/NDBControls.h"
 #include "masterdata/RegrasEmpresa.h"
 #include "masterdata/RegrasUsuario.h"
@@ -145,6 +147,31 @@ TEST_P(CadastrosNoPrograma, TheSolutionEditorsUserLookupOpensTheUserList) {
   });
   p.comando("actForm");
   EXPECT_EQ(lista, "Cadastro de Usuários");
+}
+
+// The client lookup's extra button opens the client list; a client added there is offered.
+TEST_P(CadastrosNoPrograma, TheSolutionEditorsClientLookupOpensTheClientList) {
+  Programa p(GetParam());
+  QString lista;
+  bool oferecido = false;
+  aoMostrar<TNdlgLista>([&](TNdlgLista* l) {
+    aoMostrar<TfchForm>([&](TfchForm* f) {
+      EXPECT_TRUE(f->lkpCli->spdBtn2Visible());
+      aoMostrar<TNdlgLista>([&](TNdlgLista* c) {
+        lista = c->windowTitle();
+        run(p.db(), "insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (77, 'Novo Cliente', 'Novo Cliente Ltda.')");
+        c->reject();
+      });
+      emit f->lkpCli->OnSpdBtn2Click();
+      oferecido = f->lkpCli->GridDataSet()->Locate(QStringLiteral("CLI_ID"), {77});
+      f->btnCcl->click();
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actForm");
+  EXPECT_EQ(lista, "Cadastro de Clientes / Grupos de Soluções");
+  EXPECT_TRUE(oferecido);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programas, CadastrosNoPrograma, ::testing::Values("mosek", "glpk"));

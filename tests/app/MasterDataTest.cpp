@@ -1,6 +1,7 @@
 // The library's registers as a formulator uses them, through the program's own start-up,
 // in both programs.
 #include "ProgramFixture.h"
+#include "UiAcoes.h"
 
 #include "../framework/recordform/CliqueMarca.h"
 
@@ -38,79 +39,6 @@ using namespace qv::test;
 namespace {
 
 class CadastrosComo : public ::testing::TestWithParam<const char*> {};
-
-void digitar(QLineEdit* e, const QString& texto) {
-  e->setFocus();
-  e->selectAll();
-  if (texto.isEmpty())
-    QTest::keyClick(e, Qt::Key_Delete);
-  // Letters one by one, as a keyboard sends them (accents included).
-  for (const QChar c : texto) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(e, &press);
-  }
-  emit e->editingFinished();
-}
-
-// Chooses an entry of a lookup's drop-down, as a click on it does.
-void escolher(TNDBLookupComboBox* lkp, const QVariant& chave) {
-  lkp->setFocus();
-  lkp->AbrirLista();
-  ASSERT_TRUE(lkp->GridDataSet()->Locate(lkp->GridKeyField(), {chave}));
-  lkp->FecharLista(true);
-}
-
-QModelIndex celula(TNDataSetModel* m, int row, const char* campo) {
-  return m->index(row, m->columnOfField(QLatin1String(campo)));
-}
-
-void fotografar(QWidget* w, const QString& nome) {
-  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
-  if (dir.isEmpty())
-    return;
-  w->resize(w->minimumSize());
-  QApplication::processEvents();
-  w->grab().save(dir + QLatin1Char('/') + nome + QStringLiteral(".png"));
-}
-
-// A message box the test did not expect fails the test with its text and is closed, so
-// that it cannot hang the run.
-class VigiaMensagens {
-public:
-  VigiaMensagens() {
-    m_timer.setInterval(50);
-    QObject::connect(&m_timer, &QTimer::timeout, [] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible() || box->property("esperada").toBool())
-        return;
-      ADD_FAILURE() << "Mensagem inesperada: " << box->text().toStdString();
-      box->reject();
-    });
-    m_timer.start();
-  }
-
-private:
-  QTimer m_timer;
-};
-
-// The list's "Incluir", then the record form of type F filled by `preencher` and saved
-// with OK.
-template <class F> void incluirPelaLista(TfrmMenu&, std::function<void(F*)> preencher) {
-  aoMostrar<TNdlgLista>([preencher](TNdlgLista* l) {
-    aoMostrar<F>([preencher](F* f) {
-      preencher(f);
-      f->btnOk->click();
-      if (f->isVisible()) {
-        ADD_FAILURE() << "a ficha não foi gravada";
-        f->done(QDialog::Rejected);
-      }
-    });
-    l->btnInc->click();
-    if (!l->objectName().isEmpty())
-      fotografar(l, l->objectName());
-    l->reject();
-  });
-}
 
 TEST_P(CadastrosComo, ALibraryIsBuiltThroughItsForms) {
   Programa p(GetParam());

@@ -62,7 +62,7 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
     bool visible = true; // false: the window comes with a later part of the program
   } cases[] = {
       {"actCli", "&Clientes / Grupos", "Cadastro de clientes e grupos de soluções", "Principal", "Principal",
-       false, false},
+       false},
       {"actForm", "&Soluções", "Cadastro de soluções", "Principal", "Principal", false},
       {"actNutr", "&Nutrientes", "Cadastro de nutrientes", "Principal", "Matérias Primas e Nutrientes",
        false},
