@@ -208,9 +208,10 @@ void BatchOptimiser::passos(SolutionDocument& doc, int formId, BatchItem& item) 
   }
   // The optimisation checks its rules against the stored ones: the new ones go first.
   doc.Salvar();
+  const bool otimizar = c ? c->optimise : true;
   if (c ? c->refresh : m_options.refresh)
-    doc.Atualizar_Prod();
-  if (c ? c->optimise : true) {
+    doc.Atualizar_Prod(!otimizar);
+  if (otimizar) {
     item.otimizada = true;
     item.otimo = doc.Otimizar(m_backend,
                               m_options.updateRate ? std::optional(m_options.cotDolarConfig) : std::nullopt);

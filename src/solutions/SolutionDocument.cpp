@@ -398,7 +398,7 @@ ModelInput SolutionDocument::modelInput() const {
   return in;
 }
 
-void SolutionDocument::Atualizar_Prod_Interno() {
+void SolutionDocument::Atualizar_Prod_Interno(bool reprecificar) {
   DataServices services(m_db);
   {
     TNFreezeDisplays freeze(*m_cdsRFP);
@@ -413,14 +413,15 @@ void SolutionDocument::Atualizar_Prod_Interno() {
   m_cdsRFP->First();
   m_sdRFPN1->Close();
   m_sdRFPN1->Open();
-  Calcular_Precos();
+  if (reprecificar)
+    Calcular_Precos();
   setCliProdAtual(true);
   setStatus(stNaoCalculado);
   Salvar();
 }
 
-void SolutionDocument::Atualizar_Prod() {
-  emTransacao([this] { Atualizar_Prod_Interno(); });
+void SolutionDocument::Atualizar_Prod(bool reprecificar) {
+  emTransacao([this, reprecificar] { Atualizar_Prod_Interno(reprecificar); });
 }
 
 bool SolutionDocument::AtualizarBiblioteca() {

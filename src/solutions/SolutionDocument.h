@@ -115,7 +115,9 @@ public:
   void Recalcular_Solucao();
   // True when the rate was brought up to date (and the solution recalculated).
   bool VerificarCotacao();
-  void Atualizar_Prod();
+  // reprecificar false: an optimisation follows in the same transaction and reprices every
+  // row with its results, so the rows are not written twice.
+  void Atualizar_Prod(bool reprecificar = true);
   // "Atualizar Biblioteca": asks (visible editors), refreshes, recalculates.
   bool AtualizarBiblioteca();
   // "Importar Biblioteca do Cliente": asks (visible editors), refreshes, imports, recalculates.
@@ -165,7 +167,7 @@ private:
   void gravarResultados(const BuiltModel& m, double objetivo);
   // Stores an optimisation in one transaction; conferir runs first inside it.
   void gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r, const std::function<void()>& conferir);
-  void Atualizar_Prod_Interno();
+  void Atualizar_Prod_Interno(bool reprecificar = true);
   void recalcularInterno();
 
   QSqlDatabase m_db;
