@@ -121,17 +121,9 @@ void DataServices::Del_Cli(int cliId) {
 QVariantMap DataServices::executeProcedure(const QString& procedure, const QVariantMap& inputs) {
   requireIdentifier(procedure);
   QSqlDatabase db = m_connection();
-  // The declared inputs, in order, so that values are matched by name.
-  QSqlQuery p(db);
-  Sql::execOrThrow(p,
-                   QStringLiteral("select trim(RDB$PARAMETER_NAME) from RDB$PROCEDURE_PARAMETERS "
-                                  "where RDB$PROCEDURE_NAME = ? and RDB$PARAMETER_TYPE = 0 "
-                                  "order by RDB$PARAMETER_NUMBER"),
-                   {procedure.toUpper()});
   QVariantList values;
   QStringList marks;
-  while (p.next()) {
-    const QString name = p.value(0).toString();
+  for (const QString& name : parametros(db, procedure)) {
     QVariant v;
     for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
       if (it.key().compare(name, Qt::CaseInsensitive) == 0)
@@ -142,8 +134,10 @@ QVariantMap DataServices::executeProcedure(const QString& procedure, const QVari
   const QString sql = QStringLiteral("EXECUTE PROCEDURE %1%2")
                           .arg(procedure, marks.isEmpty() ? QString() : '(' + marks.join(',') + ')');
   Transaction t(db);
-  QSqlQuery q(db);
-  Sql::execOrThrow(q, sql, values);
+  QSqlQuery& q = chamada(db, sql);
+  for (int i = 0; i < values.size(); ++i)
+    q.bindValue(i, values[i]);
+  Sql::execOrThrow(q);
   QVariantMap out;
   if (q.isSelect() && q.next()) {
     const QSqlRecord r = q.record();
@@ -153,6 +147,36 @@ QVariantMap DataServices::executeProcedure(const QString& procedure, const QVari
   q.finish();
   t.commit();
   return out;
+}
+
+const QStringList& DataServices::parametros(const QSqlDatabase& db, const QString& procedure) {
+  const QString chave = db.connectionName() + QLatin1Char('/') + procedure.toUpper();
+  auto it = m_parametros.find(chave);
+  if (it != m_parametros.end())
+    return it->second;
+  // The declared inputs, in order, so that values are matched by name.
+  QSqlQuery p(db);
+  Sql::execOrThrow(p,
+                   QStringLiteral("select trim(RDB$PARAMETER_NAME) from RDB$PROCEDURE_PARAMETERS "
+                                  "where RDB$PROCEDURE_NAME = ? and RDB$PARAMETER_TYPE = 0 "
+                                  "order by RDB$PARAMETER_NUMBER"),
+                   {procedure.toUpper()});
+  QStringList nomes;
+  while (p.next())
+    nomes << p.value(0).toString();
+  return m_parametros.insert_or_assign(chave, nomes).first->second;
+}
+
+// A prepared statement belongs to the transaction it was prepared in.
+QSqlQuery& DataServices::chamada(const QSqlDatabase& db, const QString& sql) {
+  Chamada& c = m_chamadas[sql];
+  const quint64 transacao = Transaction::serial(db);
+  if (!c.query || c.conexao != db.connectionName() || c.transacao != transacao) {
+    auto q = std::make_shared<QSqlQuery>(db);
+    Sql::prepareOrThrow(*q, sql);
+    c = Chamada{db.connectionName(), transacao, std::move(q)};
+  }
+  return *c.query;
 }
 
 int DataServices::CP_Cli(int origCliId, const QString& destCliNome) {

@@ -3,7 +3,11 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QSqlQuery>
+#include <QStringList>
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace qv {
 
@@ -56,7 +60,19 @@ private:
   QVariant single(const QString& sql, const QVariantList& values);
   bool checkUnique(const QString& procedure, const QVariantMap& inputs);
 
+  // A procedure's declared inputs, read once; its call, prepared once per transaction (a
+  // refresh calls the same procedure for every raw material).
+  const QStringList& parametros(const QSqlDatabase& db, const QString& procedure);
+  QSqlQuery& chamada(const QSqlDatabase& db, const QString& sql);
+  struct Chamada {
+    QString conexao;
+    quint64 transacao = 0;
+    std::shared_ptr<QSqlQuery> query;
+  };
+
   std::function<QSqlDatabase()> m_connection;
+  std::map<QString, QStringList> m_parametros;
+  std::map<QString, Chamada> m_chamadas;
 };
 
 } // namespace qv

@@ -184,11 +184,29 @@ bool execDirect(QSqlQuery& q, const QString& text) {
   return ok;
 }
 
+namespace {
+[[noreturn]] void lancar(const QSqlQuery& q) {
+  throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                              : q.lastError().databaseText(),
+                       q.lastError().text());
+}
+} // namespace
+
 void execOrThrow(QSqlQuery& q, const QString& text, const QVariantList& values) {
   if (!exec(q, text, values))
-    throw EDatabaseError(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                                : q.lastError().databaseText(),
-                         q.lastError().text());
+    lancar(q);
+}
+
+void prepareOrThrow(QSqlQuery& q, const QString& text) {
+  if (!q.prepare(text)) {
+    traceQuery(q, false);
+    lancar(q);
+  }
+}
+
+void execOrThrow(QSqlQuery& q) {
+  if (!exec(q))
+    lancar(q);
 }
 
 double roundTo(double v, int scale) {

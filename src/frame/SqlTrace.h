@@ -38,6 +38,9 @@ bool exec(QSqlQuery& q, const QString& text, const QVariantList& values = {});
 bool execDirect(QSqlQuery& q, const QString& text);
 // Prepares, binds, executes; throws EDatabaseError with the engine's text on failure.
 void execOrThrow(QSqlQuery& q, const QString& text, const QVariantList& values = {});
+// The same in two steps, for a statement prepared once and executed with several bindings.
+void prepareOrThrow(QSqlQuery& q, const QString& text);
+void execOrThrow(QSqlQuery& q);
 // A NUMERIC column arrives as a double (512.1234 reads 512.1234000000001): round it to the
 // column's scale so the program works with the exact stored value. NULL stays NULL.
 QVariant numeric(const QVariant& v, int scale);

@@ -16,6 +16,7 @@ namespace {
 const char* const kDepth = "qvTransactionDepth";
 // Set when an inner step gave up: the outer transaction must not commit half the work.
 const char* const kDoomed = "qvTransactionDoomed";
+const char* const kSerial = "qvTransactionSerial";
 
 int depth(const QSqlDatabase& db) {
   return db.driver() ? db.driver()->property(kDepth).toInt() : 0;
@@ -34,6 +35,8 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
     if (!m_db.transaction())
       throw EDatabaseError(QStringLiteral("Não foi possível iniciar a transação."), m_db.lastError().text());
     SqlTrace::log(QStringLiteral("START TRANSACTION"));
+    static quint64 proxima = 0;
+    m_db.driver()->setProperty(kSerial, ++proxima);
   }
   setDepth(m_db, d + 1);
 }
@@ -69,6 +72,10 @@ void Transaction::commit() {
 
 bool Transaction::isOpen(const QSqlDatabase& db) {
   return depth(db) > 0;
+}
+
+quint64 Transaction::serial(const QSqlDatabase& db) {
+  return isOpen(db) ? db.driver()->property(kSerial).toULongLong() : 0;
 }
 
 } // namespace qv

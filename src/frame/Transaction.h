@@ -21,6 +21,9 @@ public:
 
   // Whether a transaction object is open on this connection.
   static bool isOpen(const QSqlDatabase& db);
+  // A number that tells the outermost transaction open on this connection from any other
+  // (0 when none is open): a statement prepared in one may be reused while it stays open.
+  static quint64 serial(const QSqlDatabase& db);
 
 private:
   QSqlDatabase m_db;

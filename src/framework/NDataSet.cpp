@@ -49,7 +49,8 @@ void TNDataSet::attachStore(std::shared_ptr<TNRowStore> s) {
     if (!Active())
       return;
     // Changed values keep the rows where they are unless an order or a filter looks at them.
-    if (!structural && !ordersOrFilters()) {
+    if (m_store->unmoved ||
+        (!structural && (!ordersOrFilters() || (m_store->edited && keepsPlace(m_store->edited))))) {
       emitLayout();
     } else if (m_store->appended && !ordersOrFilters()) {
       m_view.push_back(m_store->appended);
@@ -225,6 +226,17 @@ bool TNDataSet::less(const TNRow& a, const TNRow& b) const {
       return c < 0;
   }
   return false;
+}
+
+// An edited row still strictly between its neighbours is where a new sort would put it
+// (the other rows did not move): posting a batch of rows then costs no sort per row.
+bool TNDataSet::keepsPlace(const std::shared_ptr<TNRow>& row) const {
+  if (m_filtered && events.OnFilterRecord)
+    return false;
+  const auto it = std::find(m_view.begin(), m_view.end(), row);
+  if (it == m_view.end())
+    return false;
+  return (it == m_view.begin() || less(**(it - 1), *row)) && (it + 1 == m_view.end() || less(*row, **(it + 1)));
 }
 
 void TNDataSet::rebuildView(const std::shared_ptr<TNRow>& keep) {

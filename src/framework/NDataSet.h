@@ -49,6 +49,10 @@ public:
   void notify(bool structural = true) { emit changed(structural); }
   // The row a post just appended at the end, while its notification runs.
   std::shared_ptr<TNRow> appended;
+  // The row a post of an edit just changed, while its notification runs.
+  std::shared_ptr<TNRow> edited;
+  // Set while a notification tells of rows written as they stand: no row moves.
+  bool unmoved = false;
 signals:
   void changed(bool structural);
 };
@@ -202,6 +206,7 @@ private:
   void rebuildView(const std::shared_ptr<TNRow>& keep);
   bool passes(const QVector<QVariant>& values) const;
   bool ordersOrFilters() const;
+  bool keepsPlace(const std::shared_ptr<TNRow>& row) const;
   bool less(const TNRow& a, const TNRow& b) const;
   void scrollTo(int recNo);
   void afterScroll();
@@ -209,7 +214,8 @@ private:
   void emitRow(int recNo);
   void startInsert(bool append);
   void deleteCurrent();
-  void applyOne(const std::shared_ptr<TNRow>& row, int& errors, bool& stop);
+  // False when the row was refused and put back as it was read.
+  bool applyOne(const std::shared_ptr<TNRow>& row, int& errors, bool& stop);
   void revertRow(const std::shared_ptr<TNRow>& row);
   void acceptRow(const std::shared_ptr<TNRow>& row);
   void attachStore(std::shared_ptr<TNRowStore> s);

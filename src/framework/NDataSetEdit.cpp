@@ -136,8 +136,11 @@ void TNDataSet::Post() {
   const bool inserted = m_state == TNDataSetState::Insert;
   m_state = TNDataSetState::Browse;
   const bool atEnd = m_store->appended != nullptr;
+  if (!inserted)
+    m_store->edited = row;
   m_store->notify(inserted);
   m_store->appended.reset();
+  m_store->edited.reset();
   if (atEnd && !ordersOrFilters())
     m_cur = RecordCount() - 1; // the notification already put the row at the end of the view
   else if (inserted)
@@ -258,16 +261,19 @@ int TNDataSet::ApplyUpdates(int maxErrors) {
   int errors = 0;
   bool stop = false;
   const auto log = m_store->log;
+  bool unmoved = true;
   for (const auto& row : log) {
-    applyOne(row, errors, stop);
+    unmoved = applyOne(row, errors, stop) && unmoved;
     if (stop || (maxErrors >= 0 && errors > maxErrors))
       break;
   }
+  m_store->unmoved = unmoved;
   m_store->notify();
+  m_store->unmoved = false;
   return errors;
 }
 
-void TNDataSet::applyOne(const std::shared_ptr<TNRow>& row, int& errors, bool& stop) {
+bool TNDataSet::applyOne(const std::shared_ptr<TNRow>& row, int& errors, bool& stop) {
   const UpdateKind kind = row->status == TNUpdateStatus::Inserted  ? UpdateKind::Insert
                           : row->status == TNUpdateStatus::Deleted ? UpdateKind::Delete
                                                                    : UpdateKind::Modify;
@@ -276,7 +282,7 @@ void TNDataSet::applyOne(const std::shared_ptr<TNRow>& row, int& errors, bool& s
   try {
     m_store->provider->applyRecord(*this, delta, kind);
     acceptRow(row);
-    return;
+    return true;
   } catch (const EDatabaseError& e) {
     failure = e;
   } catch (const EUserException& e) {
@@ -287,9 +293,11 @@ void TNDataSet::applyOne(const std::shared_ptr<TNRow>& row, int& errors, bool& s
   const TNReconcileAction action = events.OnReconcileError
                                        ? events.OnReconcileError(*this, delta, *failure, kind)
                                        : TNReconcileAction::Skip;
-  if (action == TNReconcileAction::Cancel)
-    revertRow(row);
   stop = action == TNReconcileAction::Abort;
+  if (action != TNReconcileAction::Cancel)
+    return true;
+  revertRow(row);
+  return false;
 }
 
 } // namespace qv

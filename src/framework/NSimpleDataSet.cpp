@@ -119,12 +119,16 @@ void TNSimpleDataSet::doOpen() {
   QSqlQuery q(Connection());
   q.setForwardOnly(true);
   Sql::execOrThrow(q, sql, values);
-  QVector<int> columnOf;
-  defineFields(q.record(), columnOf);
+  auto s = store();
+  if (firstOpen || sql != m_columnsSql || m_columnOf.size() != static_cast<qsizetype>(s->defs.size())) {
+    m_columnsSql.clear();
+    defineFields(q.record(), m_columnOf);
+    m_columnsSql = sql;
+  }
+  const QVector<int> columnOf = m_columnOf;
   syncFieldsToDefs();
   if (firstOpen)
     markKeyFields();
-  auto s = store();
   while (q.next()) {
     auto row = std::make_shared<TNRow>();
     row->cur.reserve(static_cast<int>(s->defs.size()));

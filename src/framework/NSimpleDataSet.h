@@ -32,6 +32,11 @@ private:
   void markKeyFields();
 
   std::unique_ptr<TNProvider> m_provider;
+  // Where each field's column sits in the result of the statement last opened: asking the
+  // driver for the columns costs one catalogue query per NUMERIC column, and a statement's
+  // columns do not change while the program runs.
+  QString m_columnsSql;
+  QVector<int> m_columnOf;
 };
 
 } // namespace qv

@@ -194,6 +194,8 @@ void BatchOptimiser::passos(SolutionDocument& doc, int formId, BatchItem& item) 
   const std::optional<BatchChanges>& c = m_options.changes;
   if (c)
     alterarLinhas(formId);
+  const bool otimizar = c ? c->optimise : true;
+  doc.setRecalculoAdiado(otimizar);
   doc.Abrir(formId, m_options.forEdit);
   item.nome = doc.sdForm().FieldByName(QStringLiteral("FORM_NOME")).AsString();
   if (m_options.clientTerms)
@@ -209,8 +211,8 @@ void BatchOptimiser::passos(SolutionDocument& doc, int formId, BatchItem& item) 
   // The optimisation checks its rules against the stored ones: the new ones go first.
   doc.Salvar();
   if (c ? c->refresh : m_options.refresh)
-    doc.Atualizar_Prod();
-  if (c ? c->optimise : true) {
+    doc.Atualizar_Prod(!otimizar);
+  if (otimizar) {
     item.otimizada = true;
     item.otimo = doc.Otimizar(m_backend,
                               m_options.updateRate ? std::optional(m_options.cotDolarConfig) : std::nullopt);

@@ -129,10 +129,14 @@ void SolutionDocument::criarDataSets() {
   m_updRFN->attach(*m_sdRFN);
   // Detail rows go to the database as soon as they are posted.
   m_cdsRFP->events.AfterPost = [this](TNDataSet&) {
+    if (m_semGravarLinhas)
+      return;
     aplicar(*m_cdsRFP);
     emit rfpPosted();
   };
   m_sdRFN->events.AfterPost = [this](TNDataSet&) {
+    if (m_semGravarLinhas)
+      return;
     aplicar(*m_sdRFN);
     emit rfnPosted();
   };
@@ -186,6 +190,7 @@ void SolutionDocument::Abrir(int formId, bool forEdit) {
 }
 
 void SolutionDocument::abrirDataSets() {
+  m_adiadas.clear();
   for (TNSimpleDataSet* ds : {m_sdForm.get(), m_cdsRFP.get(), m_sdRFN.get(), m_sdRFPN1.get()}) {
     ds->Close();
     ds->Params().setValue(QStringLiteral("Form_Id"), m_formId);
@@ -398,7 +403,7 @@ ModelInput SolutionDocument::modelInput() const {
   return in;
 }
 
-void SolutionDocument::Atualizar_Prod_Interno() {
+void SolutionDocument::Atualizar_Prod_Interno(bool reprecificar) {
   DataServices services(m_db);
   {
     TNFreezeDisplays freeze(*m_cdsRFP);
@@ -413,14 +418,15 @@ void SolutionDocument::Atualizar_Prod_Interno() {
   m_cdsRFP->First();
   m_sdRFPN1->Close();
   m_sdRFPN1->Open();
-  Calcular_Precos();
+  if (reprecificar)
+    Calcular_Precos();
   setCliProdAtual(true);
   setStatus(stNaoCalculado);
   Salvar();
 }
 
-void SolutionDocument::Atualizar_Prod() {
-  emTransacao([this] { Atualizar_Prod_Interno(); });
+void SolutionDocument::Atualizar_Prod(bool reprecificar) {
+  emTransacao([this, reprecificar] { Atualizar_Prod_Interno(reprecificar); });
 }
 
 bool SolutionDocument::AtualizarBiblioteca() {

@@ -63,6 +63,10 @@ public:
   // The configured exchange rate (reais per US dollar).
   void setCotDolarConfig(double rate) { m_cotConfig = rate; }
   double cotDolarConfig() const { return m_cotConfig; }
+  // For a batch run that optimises in the same transaction right after opening: the rows a
+  // rate check recalculates wait for that optimisation, which replaces them with its
+  // results; they are written only when it finds none.
+  void setRecalculoAdiado(bool on) { m_recalculoAdiado = on; }
 
   // Loads the solution; forEdit runs the exchange-rate check as an editor opened for
   // editing does. Raises EUserException when the solution does not exist.
@@ -115,7 +119,9 @@ public:
   void Recalcular_Solucao();
   // True when the rate was brought up to date (and the solution recalculated).
   bool VerificarCotacao();
-  void Atualizar_Prod();
+  // reprecificar false: an optimisation follows in the same transaction and reprices every
+  // row with its results, so the rows are not written twice.
+  void Atualizar_Prod(bool reprecificar = true);
   // "Atualizar Biblioteca": asks (visible editors), refreshes, recalculates.
   bool AtualizarBiblioteca();
   // "Importar Biblioteca do Cliente": asks (visible editors), refreshes, imports, recalculates.
@@ -165,8 +171,17 @@ private:
   void gravarResultados(const BuiltModel& m, double objetivo);
   // Stores an optimisation in one transaction; conferir runs first inside it.
   void gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r, const std::function<void()>& conferir);
-  void Atualizar_Prod_Interno();
+  void Atualizar_Prod_Interno(bool reprecificar = true);
   void recalcularInterno();
+  // The recalculated detail rows kept aside and put back as they were read; written later.
+  void adiarLinhasRecalculadas();
+  void gravarRecalculoAdiado();
+  struct LinhaAdiada {
+    TNSimpleDataSet* ds;
+    const char* chave;
+    QVariant id;
+    std::vector<std::pair<QString, QVariant>> valores;
+  };
 
   QSqlDatabase m_db;
   Prompter& m_prompter;
@@ -186,6 +201,9 @@ private:
   double m_tempoLimite = 0.0;
   std::atomic<bool> m_cancelar{false};
   bool m_semProva = false;
+  bool m_recalculoAdiado = false;
+  bool m_semGravarLinhas = false; // detail rows posted are not written at once
+  std::vector<LinhaAdiada> m_adiadas;
 };
 
 } // namespace qv

@@ -130,9 +130,11 @@ void SolutionDocument::gravarOtimizacao(const BuiltModel& m, const SolveOutcome&
     // Rows are repriced as the editor's reopened list does; with results, in the same
     // write as the results, so each row is written once.
     if (r.temResultados()) {
+      m_adiadas.clear(); // the results replace every row
       setStatus(stAtualizado);
       gravarResultados(m, r.objective);
     } else {
+      gravarRecalculoAdiado();
       setStatus(stInviavel);
       Calcular_Precos();
     }

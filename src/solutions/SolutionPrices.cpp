@@ -7,6 +7,9 @@
 #include "solutions/PriceMath.h"
 #include "solutions/UnitConv.h"
 
+#include "framework/NDelta.h"
+
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -144,12 +147,51 @@ bool SolutionDocument::VerificarCotacao() {
     return false;
   emTransacao([this] {
     setFormValue("FORM_COTDOLAR", m_cotConfig);
-    recalcularInterno();
+    if (m_recalculoAdiado) {
+      m_semGravarLinhas = true;
+      const auto gravar = qScopeGuard([this] { m_semGravarLinhas = false; });
+      recalcularInterno();
+      adiarLinhasRecalculadas();
+    } else {
+      recalcularInterno();
+    }
     Salvar();
   });
   if (m_visible)
     m_prompter.information(QStringLiteral("Cálculo da Solução atualizado."));
   return true;
+}
+
+void SolutionDocument::adiarLinhasRecalculadas() {
+  m_adiadas.clear();
+  const std::pair<TNSimpleDataSet*, const char*> detalhes[] = {{m_cdsRFP.get(), "PROD_ID"},
+                                                              {m_sdRFN.get(), "NUTR_ID"}};
+  for (const auto& [ds, chave] : detalhes) {
+    const int k = ds->fieldIndex(QLatin1String(chave));
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+      const auto row = ds->rowAt(r);
+      if (row->status != TNUpdateStatus::Modified)
+        continue;
+      LinhaAdiada linha{ds, chave, row->cur.value(k), {}};
+      for (int i = 0; i < ds->FieldCount(); ++i)
+        if (ds->Fields(i).FieldKind() == TNFieldKind::Data && !SameValue(row->cur.value(i), row->orig.value(i)))
+          linha.valores.emplace_back(ds->Fields(i).FieldName(), row->cur.value(i));
+      m_adiadas.push_back(std::move(linha));
+    }
+    ds->CancelUpdates();
+  }
+}
+
+void SolutionDocument::gravarRecalculoAdiado() {
+  Ligado calc(m_calculando);
+  for (const LinhaAdiada& l : std::exchange(m_adiadas, {})) {
+    if (!l.ds->Locate(QLatin1String(l.chave), {l.id}))
+      continue;
+    l.ds->Edit();
+    for (const auto& [campo, valor] : l.valores)
+      l.ds->FieldByName(campo).setValue(valor);
+    l.ds->Post();
+  }
 }
 
 QString SolutionDocument::RegraQueMantemFora(int prodId) const {

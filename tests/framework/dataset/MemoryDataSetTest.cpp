@@ -187,6 +187,32 @@ TEST_F(MemoryDataSet, FiltersOrdersAndBookmarks) {
   EXPECT_EQ(m_ds.Lookup("ID", {1}, "NOME").toString(), "b");
 }
 
+// Rows A(2) b(1) c(3) by name without case; an edited row goes where a full sort puts it,
+// rows of equal names in the order they were added.
+TEST_F(MemoryDataSet, AnEditedRowTakesItsPlaceInTheOrder) {
+  const struct {
+    int id;
+    const char* nome;
+    QList<int> ordem;
+  } casos[] = {{1, "d", {2, 3, 1}}, {1, "bb", {2, 1, 3}}, {1, "a", {1, 2, 3}}, {3, "B", {2, 1, 3}},
+               {2, "c", {1, 2, 3}}, {2, "0", {2, 1, 3}}};
+  for (const auto& c : casos) {
+    m_ds.Close();
+    m_ds.Open();
+    add(1, "b", 10);
+    add(2, "A", 20);
+    add(3, "c", QVariant());
+    m_ds.MergeChangeLog();
+    m_ds.setIndexFieldNames("NOME");
+    m_ds.Locate("ID", {c.id});
+    m_ds.Edit();
+    m_ds.FieldByName("NOME").setValue(QString::fromLatin1(c.nome));
+    m_ds.Post();
+    EXPECT_EQ(ids(m_ds), c.ordem) << c.id << " " << c.nome;
+    EXPECT_EQ(m_ds.FieldByName("ID").Value().toInt(), c.id) << "the cursor stays on the edited row";
+  }
+}
+
 TEST_F(MemoryDataSet, ClonesShareRows) {
   TNDataSet clone;
   clone.CloneCursor(m_ds);

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -64,6 +65,17 @@ QString resultados(QSqlDatabase db) {
                "RelFormProd_CustoTotal, RelFormProd_Preco from RelFormProd where Form_Id between 7 and 10 "
                "order by Form_Id, Prod_Id",
                {});
+}
+
+// How many times the program wrote each detail row ("table key"), from the SQL trace.
+QMap<QString, int> escritasPorLinha(const QStringList& trace) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\S+ update (RELFORMPROD|RELFORMNUTR) set .*\\[(.*), (\\S+)\\]  -> ok"));
+  QMap<QString, int> n;
+  for (const QString& linha : trace)
+    if (const auto m = re.match(linha); m.hasMatch())
+      ++n[m.captured(1) + ' ' + m.captured(3)];
+  return n;
 }
 
 // A connection of the test's own on a file the command line also opens.
@@ -154,7 +166,16 @@ TEST_P(Lote, AtualizarTodasCopiesTheClientTermsAndRefreshesFromTheLibrary) {
       {prod});
   run(db(), "update Form set Form_Prods_Moeda = 0, Form_Prods_Acresc = 0, Form_Prods_Margem = 0, "
             "Form_CotDolar = 4, Form_CliProdAtual = 'F' where Form_Id = 7");
+  SqlTrace::clear();
+  SqlTrace::setActive(true);
   const auto itens = rodar(atualizarTodas(), {7});
+  SqlTrace::setActive(false);
+  // The rate check, the new terms, the refresh and the results each change the rows;
+  // every row is written once, with its final values.
+  const QMap<QString, int> escritas = escritasPorLinha(SqlTrace::lines());
+  EXPECT_FALSE(escritas.isEmpty());
+  for (auto it = escritas.cbegin(); it != escritas.cend(); ++it)
+    EXPECT_EQ(it.value(), 1) << it.key().toStdString();
   ASSERT_EQ(itens.size(), 1u);
   ASSERT_TRUE(itens[0].ok && itens[0].otimo) << itens[0].erro.toStdString();
   EXPECT_EQ(formValue(db(), 7, "Form_Prods_Moeda").toInt(), 1);
