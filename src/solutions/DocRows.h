@@ -26,6 +26,11 @@ inline bool flag(const TNDataSet& ds, int rec, const char* field) {
 inline bool ehProd(const TNDataSet& ds, int rec) {
   return inteiro(ds, rec, "TIPO") == kTipoProd;
 }
+// Whether the row a field is being read for (the current one, or the one a grid paints)
+// is a raw material.
+inline bool linhaDeProd(const TNField& f) {
+  return f.DataSet().FieldByName(QStringLiteral("TIPO")).Value().toInt() == kTipoProd;
+}
 // The current row's field value.
 inline QVariant cur(const TNDataSet& ds, const char* field) {
   return ds.FieldByName(QLatin1String(field)).Value();

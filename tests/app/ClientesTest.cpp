@@ -23,6 +23,7 @@
 #include "framework/TfmParam_DBMultiSel.h"
 #include "framework/TfmParam_EnumComboBox.h"
 #include "solutions/BatchOptimiser.h"
+#include "solutions/ui/GradeGrupos.h"
 #include "solutions/ui/TdlgMultiFormAct.h"
 
 #include <QCheckBox>
@@ -142,6 +143,10 @@ TEST_P(ClientesComo, AClientIsOnboardedWithContactsAndALibraryPricedByItsTerms) 
       // (100 US$ x 5.2 + 10) / 0.8
       EXPECT_DOUBLE_EQ(bib.sdRCP().valueAt(bib.linhaProd(3), bib.sdRCP().fieldIndex("RELCLIPROD_PRECO")).toDouble(),
                        662.5);
+      // Costs show on every raw material's row also while the cursor is on a heading.
+      bib.sdRCP().First();
+      ASSERT_TRUE(bib.cabecalho(bib.sdRCP().RecNo()));
+      EXPECT_EQ(pg.mdlProd->data(celula(pg.mdlProd, bib.linhaProd(3), "RELCLIPROD_CUSTO")).toString(), "US$ 100,00");
       Mensagem margem;
       responder(margem, QMessageBox::Ok);
       digitar(pg.edtMargem, "100");

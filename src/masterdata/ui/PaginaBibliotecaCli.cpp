@@ -204,6 +204,7 @@ void PaginaBibliotecaCli::Abrir() {
   tentar([this] {
     m_bib->Abrir(cliId(), preco());
     setOcultarGrupos(btnOcultarGrupos->isChecked());
+    m_bib->sdRCP().First();
     AjustarLarguras(*grdProd, *mdlProd);
     linhaMudou();
   });
@@ -243,7 +244,7 @@ void PaginaBibliotecaCli::formatarBiblioteca(TNDataSet& ds) {
   custo.OnGetText = [](const TNField& f, bool display) {
     if (!display)
       return f.IsNull() ? QString() : QLocale().toString(f.AsFloat(), 'f', 2);
-    if (!rows::ehProd(f.DataSet(), f.DataSet().RecNo()))
+    if (!rows::linhaDeProd(f))
       return QString();
     return TextoMoeda(f.Value(), f.DataSet().FieldByName(QStringLiteral("RELCLIPROD_MOEDA")).Value());
   };

@@ -267,7 +267,7 @@ void TfchForm::formatarProd() {
   custo.OnGetText = [](const TNField& f, bool display) {
     if (!display)
       return f.IsNull() ? QString() : QLocale().toString(f.AsFloat(), 'f', 2);
-    if (!ehProd(f.DataSet(), f.DataSet().RecNo()))
+    if (!linhaDeProd(f))
       return QString();
     return TextoMoeda(f.Value(), f.DataSet().FieldByName(QStringLiteral("RELFORMPROD_MOEDA")).Value());
   };
