@@ -86,12 +86,7 @@ PaginaBibliotecaCli::PaginaBibliotecaCli(TNdlgFichaPags& form, std::function<dou
   edtMargem->setObjectName(QStringLiteral("edtMargem"));
   edtMargem->bind(form.dtsMestre, QStringLiteral("CLI_PRODS_MARGEM"));
   edtMargem->setMaximumWidth(90);
-  preco->addWidget(new QLabel(QStringLiteral("Moeda")));
-  preco->addWidget(cmbMoeda);
-  preco->addWidget(lblAcresc);
-  preco->addWidget(edtAcresc);
-  preco->addWidget(new QLabel(QStringLiteral("Margem (%)")));
-  preco->addWidget(edtMargem);
+  grade::ajustePrecos(*preco, cmbMoeda, lblAcresc, edtAcresc, edtMargem);
   btnSelecionar = new QPushButton(QStringLiteral("Selecionar Matérias Primas"));
   btnSelecionar->setObjectName(QStringLiteral("btnSelecionar"));
   btnSelecionar->setAutoDefault(false);

@@ -1,6 +1,8 @@
 #include "solutions/ui/GradeGrupos.h"
 
+#include <QBoxLayout>
 #include <QCursor>
+#include <QLabel>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -59,6 +61,15 @@ TNField& mostrar(TNDataSet& ds, const char* name, const QString& label, int widt
   f.setDisplayLabel(label);
   f.setDisplayWidth(width);
   return f;
+}
+
+void ajustePrecos(QBoxLayout& linha, QWidget* moeda, QLabel* lblAcresc, QWidget* acresc, QWidget* margem) {
+  linha.addWidget(new QLabel(QStringLiteral("Moeda")));
+  linha.addWidget(moeda);
+  linha.addWidget(lblAcresc);
+  linha.addWidget(acresc);
+  linha.addWidget(new QLabel(QStringLiteral("Margem (%)")));
+  linha.addWidget(margem);
 }
 
 TNDBGrid* nova(TNDataSetModel* model, bool readOnly) {

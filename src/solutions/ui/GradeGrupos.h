@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+class QBoxLayout;
+class QLabel;
 class QWidget;
 
 namespace qv {
@@ -38,6 +40,8 @@ namespace grade {
 void esconderTodos(TNDataSet& ds);
 TNField& mostrar(TNDataSet& ds, const char* name, const QString& label, int width);
 
+// The boxes of "Ajuste de Preços" in their row: currency, surcharge and margin with captions.
+void ajustePrecos(QBoxLayout& linha, QWidget* moeda, QLabel* lblAcresc, QWidget* acresc, QWidget* margem);
 // A detail grid over a model: titles do not sort it, rows as high as the font needs.
 TNDBGrid* nova(TNDataSetModel* model, bool readOnly);
 void fonte8(TNConfig::CellStyle& s);

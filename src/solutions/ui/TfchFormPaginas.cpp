@@ -181,12 +181,7 @@ void TfchForm::criarPaginaProd() {
   edtMargem->bind(dtsMestre, QStringLiteral("FORM_PRODS_MARGEM"));
   edtMargem->setMaximumWidth(90);
   lblAcresc = new QLabel(QStringLiteral("Acréscimo (R$)"));
-  preco->addWidget(new QLabel(QStringLiteral("Moeda")));
-  preco->addWidget(cmbMoeda);
-  preco->addWidget(lblAcresc);
-  preco->addWidget(edtAcresc);
-  preco->addWidget(new QLabel(QStringLiteral("Margem (%)")));
-  preco->addWidget(edtMargem);
+  grade::ajustePrecos(*preco, cmbMoeda, lblAcresc, edtAcresc, edtMargem);
   topo->addWidget(btnSelProd);
   topo->addWidget(btnOcultarGrupos);
   topo->addStretch();
