@@ -27,7 +27,6 @@ public:
   void avancar(const QString& texto);
 
   bool cancelado() const { return m_cancelado; }
-  bool temCancelar() const { return m_btnCancelar != nullptr; }
   void cancelar();
 
   void reject() override; // Esc and the close box cancel, when the run can be cancelled
