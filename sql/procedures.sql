@@ -128,14 +128,25 @@ BEGIN
                  WHERE R.Cli_Id = :vCli AND R.Prod_Id = :Prod_Id)) THEN
     EXIT;
 
+  /* Only the contents that differ are written: a refresh over an unchanged library
+     leaves the rows (and the pages under them) alone. */
   DELETE FROM RelFormProdNutr R
-   WHERE R.Form_Id = :Form_Id AND R.Prod_Id = :Prod_Id;
+   WHERE R.Form_Id = :Form_Id AND R.Prod_Id = :Prod_Id
+     AND NOT EXISTS(SELECT 1 FROM RelCliProdNutr RCPN
+                    WHERE RCPN.Cli_Id = :vCli AND RCPN.Prod_Id = :Prod_Id
+                      AND RCPN.Nutr_Id = R.Nutr_Id AND RCPN.RelCliProdNutr_Qt <> 0);
 
-  INSERT INTO RelFormProdNutr (Form_Id, Prod_Id, Nutr_Id, RelFormProdNutr_Qt)
-  SELECT :Form_Id, RCPN.Prod_Id, RCPN.Nutr_Id, RCPN.RelCliProdNutr_Qt
-    FROM RelCliProdNutr RCPN
-   WHERE RCPN.Cli_Id = :vCli AND RCPN.Prod_Id = :Prod_Id
-     AND RCPN.RelCliProdNutr_Qt <> 0;
+  MERGE INTO RelFormProdNutr R
+  USING (SELECT RCPN.Nutr_Id, RCPN.RelCliProdNutr_Qt
+           FROM RelCliProdNutr RCPN
+          WHERE RCPN.Cli_Id = :vCli AND RCPN.Prod_Id = :Prod_Id
+            AND RCPN.RelCliProdNutr_Qt <> 0) C
+     ON R.Form_Id = :Form_Id AND R.Prod_Id = :Prod_Id AND R.Nutr_Id = C.Nutr_Id
+  WHEN MATCHED AND R.RelFormProdNutr_Qt <> C.RelCliProdNutr_Qt THEN
+    UPDATE SET R.RelFormProdNutr_Qt = C.RelCliProdNutr_Qt
+  WHEN NOT MATCHED THEN
+    INSERT (Form_Id, Prod_Id, Nutr_Id, RelFormProdNutr_Qt)
+    VALUES (:Form_Id, :Prod_Id, C.Nutr_Id, C.RelCliProdNutr_Qt);
 END^
 
 /* Overwrites the solution's copy of a raw material (cost, currency, bounds,
@@ -176,12 +187,18 @@ BEGIN
            RFP.RelFormProd_Moeda = :vMoeda,
            RFP.RelFormProd_Min = :vMin,
            RFP.RelFormProd_Max = :vMax
-     WHERE RFP.Form_Id = :Form_Id AND RFP.Prod_Id = :Prod_Id;
+     WHERE RFP.Form_Id = :Form_Id AND RFP.Prod_Id = :Prod_Id
+       AND (RFP.RelFormProd_Custo IS DISTINCT FROM :vCusto
+            OR RFP.RelFormProd_Moeda IS DISTINCT FROM :vMoeda
+            OR RFP.RelFormProd_Min IS DISTINCT FROM :vMin
+            OR RFP.RelFormProd_Max IS DISTINCT FROM :vMax);
   ELSE
     UPDATE RelFormProd RFP
        SET RFP.RelFormProd_Custo = :vCusto,
            RFP.RelFormProd_Moeda = :vMoeda
-     WHERE RFP.Form_Id = :Form_Id AND RFP.Prod_Id = :Prod_Id;
+     WHERE RFP.Form_Id = :Form_Id AND RFP.Prod_Id = :Prod_Id
+       AND (RFP.RelFormProd_Custo IS DISTINCT FROM :vCusto
+            OR RFP.RelFormProd_Moeda IS DISTINCT FROM :vMoeda);
 
   EXECUTE PROCEDURE CP_NUTR_CLIPROD_FORMPROD (:Prod_Id, :vCli, :Form_Id);
 END^

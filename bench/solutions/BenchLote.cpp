@@ -1,9 +1,11 @@
 // bench_lote [--solutions N] [--backend mosek|glpk] [--async-writes]
 // One client with N generated solutions (1,000 by default) and its own library at other
 // costs; the client's "Atualizar Todas" through the batch runner (rate check, client terms,
-// refresh, optimisation, each solution in one transaction). Prints milliseconds per
-// solution, where they went, and the ratio to the floor: the solver's own time plus one
-// minimal transaction (one row written and committed).
+// refresh, optimisation, each solution in one transaction), then the same run again over
+// the unchanged client (a re-run). Prints milliseconds per solution, where they went, and
+// the ratio of each run to the floor: the solver's own time plus the cheapest transaction
+// that stores a solution's results (its 43 rows written by statements prepared once per
+// transaction, then committed).
 #include "GeradorSolucoes.h"
 #include "data/EUserException.h"
 #include "engine/choice/BackendChoice.h"
@@ -25,16 +27,42 @@ namespace {
 
 const QString kCliente = QStringLiteral("Cliente do Lote");
 
-// The cheapest write that stores anything: one row updated and committed, as many times as
-// there are solutions; milliseconds each.
-double transacaoMinima(QSqlDatabase db, int vezes) {
+// The cheapest write that stores a solution's results: for each solution, one transaction
+// that prepares the three updates, writes its 30 raw-material rows, 12 nutrient rows and
+// header with new values, and commits; milliseconds each.
+double transacaoMinima(QSqlDatabase db, int vezes, int rodada) {
   QElapsedTimer e;
   e.start();
   for (int f = 1; f <= vezes; ++f) {
     qv::Transaction t(db);
-    QSqlQuery q(db);
-    qv::Sql::execOrThrow(q, QStringLiteral("update Form set Form_Obs = ? where Form_Id = ?"),
-                         {QStringLiteral("lote"), f});
+    QSqlQuery prod(db), nutr(db), form(db);
+    qv::Sql::prepareOrThrow(prod, QStringLiteral("update RelFormProd set RelFormProd_Qt = ?, RelFormProd_Prop = ?, "
+                                                 "RelFormProd_CustoTotal = ?, RelFormProd_CustoSombra = ?, "
+                                                 "RelFormProd_CustoMarg = ?, RelFormProd_Preco = ? "
+                                                 "where Form_Id = ? and Prod_Id = ?"));
+    qv::Sql::prepareOrThrow(nutr, QStringLiteral("update RelFormNutr set RelFormNutr_Qt = ?, RelFormNutr_Prop = ? "
+                                                 "where Form_Id = ? and Nutr_Id = ?"));
+    qv::Sql::prepareOrThrow(form, QStringLiteral("update Form set Form_Custo = ?, Form_Qt = ? where Form_Id = ?"));
+    QSqlQuery ids(db);
+    qv::Sql::execOrThrow(ids, QStringLiteral("select Prod_Id from RelFormProd where Form_Id = ?"), {f});
+    std::vector<int> prods;
+    while (ids.next())
+      prods.push_back(ids.value(0).toInt());
+    const double v = rodada + f % 7;
+    for (const int p : prods) {
+      for (const QVariant& x : {QVariant(v), QVariant(v), QVariant(v), QVariant(0.0), QVariant(0.0), QVariant(v),
+                                QVariant(f), QVariant(p)})
+        prod.addBindValue(x);
+      qv::Sql::execOrThrow(prod);
+    }
+    for (int n = 1; n <= bench::kNutr; ++n) {
+      for (const QVariant& x : {QVariant(v), QVariant(v), QVariant(f), QVariant(n)})
+        nutr.addBindValue(x);
+      qv::Sql::execOrThrow(nutr);
+    }
+    for (const QVariant& x : {QVariant(v), QVariant(1000.0), QVariant(f)})
+      form.addBindValue(x);
+    qv::Sql::execOrThrow(form);
     t.commit();
   }
   return static_cast<double>(e.nsecsElapsed()) / 1e6 / vezes;
@@ -63,9 +91,9 @@ Soma somar(const std::vector<qv::BatchItem>& itens) {
   return s;
 }
 
-void imprimir(const Soma& s, int total, double minima, const char* otimizador) {
+void imprimir(const Soma& s, int total, double minima, const char* rodada) {
   const double n = total;
-  std::printf("\n%s: %d ótimas, %d inviáveis, %d com erro\n", otimizador, s.otimas, s.inviaveis, s.erros);
+  std::printf("\n%s: %d ótimas, %d inviáveis, %d com erro\n", rodada, s.otimas, s.inviaveis, s.erros);
   std::printf("  Atualizar Todas          %8.3f ms/solução\n", s.ponta / n);
   std::printf("    leitura (abertura)     %8.3f ms\n", s.t.leitura / n);
   std::printf("    cotação, termos, biblioteca do cliente, confirmação %8.3f ms\n",
@@ -75,7 +103,7 @@ void imprimir(const Soma& s, int total, double minima, const char* otimizador) {
   std::printf("    arquivos               %8.3f ms\n", s.t.arquivos / n);
   std::printf("    gravação dos resultados %7.3f ms\n", s.t.gravacao / n);
   const double piso = s.t.solver / n + minima;
-  std::printf("  piso: solver + transação mínima (%.3f ms) = %.3f ms\n", minima, piso);
+  std::printf("  piso: solver + transação mínima dos resultados (%.3f ms) = %.3f ms\n", minima, piso);
   std::printf("  Atualizar Todas / piso = %.2f\n", piso > 0 ? s.ponta / n / piso : 0.0);
 }
 
@@ -131,11 +159,16 @@ int main(int argc, char** argv) {
   std::printf("1 cliente com %d soluções geradas (%d matérias-primas, %d nutrientes cada) em %.1f s\n", total,
               bench::kProdForm, bench::kNutr, static_cast<double>(e.elapsed()) / 1000.0);
 
-  const double minima = transacaoMinima(db, total);
+  // The floor's writes touch the rows the runs then overwrite: measured first, twice, the
+  // second on rows that already have versions, as a re-run's are.
+  transacaoMinima(db, total, 1);
+  const double minima = transacaoMinima(db, total, 2);
   qv::BatchOptions opt{.cotDolarConfig = 5.3, .dirTemp = pasta.path() + "/temp/"};
   opt.atualizarTodas();
   qv::BatchOptimiser batch(db, *backend, opt);
-  const auto itens = batch.executar(batch.selecionar({.cliente = kCliente}));
-  imprimir(somar(itens), total, minima, backend->name().c_str());
+  const auto ids = batch.selecionar({.cliente = kCliente});
+  std::printf("otimizador %s\n", backend->name().c_str());
+  imprimir(somar(batch.executar(ids)), total, minima, "primeira otimização");
+  imprimir(somar(batch.executar(ids)), total, minima, "nova rodada (nada mudou)");
   return 0;
 }

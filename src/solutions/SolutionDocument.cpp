@@ -403,21 +403,51 @@ ModelInput SolutionDocument::modelInput() const {
   return in;
 }
 
+namespace {
+
+// The raw materials of a solution whose copy differs from the client's library: terms
+// (bounds in "Fórmula" only) or composition (the library's non-zero contents, exactly).
+// Only these are copied again, so a refresh over an unchanged library writes nothing.
+const char* const kSqlDesatualizadas =
+    "select RFP.Prod_Id from Form F "
+    "inner join RelFormProd RFP on RFP.Form_Id = F.Form_Id "
+    "inner join RelCliProd R on R.Cli_Id = F.Cli_Id and R.Prod_Id = RFP.Prod_Id "
+    "where F.Form_Id = ? and ("
+    "R.RelCliProd_Custo is distinct from RFP.RelFormProd_Custo "
+    "or R.RelCliProd_Moeda is distinct from RFP.RelFormProd_Moeda "
+    "or (F.Form_Tipo = 0 and (R.RelCliProd_UsoMin is distinct from RFP.RelFormProd_Min "
+    "or R.RelCliProd_UsoMax is distinct from RFP.RelFormProd_Max)) "
+    "or exists(select 1 from RelCliProdNutr C where C.Cli_Id = R.Cli_Id and C.Prod_Id = R.Prod_Id "
+    "and C.RelCliProdNutr_Qt <> 0 and not exists(select 1 from RelFormProdNutr N "
+    "where N.Form_Id = F.Form_Id and N.Prod_Id = R.Prod_Id and N.Nutr_Id = C.Nutr_Id "
+    "and N.RelFormProdNutr_Qt = C.RelCliProdNutr_Qt)) "
+    "or exists(select 1 from RelFormProdNutr N where N.Form_Id = F.Form_Id and N.Prod_Id = R.Prod_Id "
+    "and not exists(select 1 from RelCliProdNutr C where C.Cli_Id = R.Cli_Id and C.Prod_Id = R.Prod_Id "
+    "and C.Nutr_Id = N.Nutr_Id and C.RelCliProdNutr_Qt <> 0 "
+    "and C.RelCliProdNutr_Qt = N.RelFormProdNutr_Qt)))";
+
+} // namespace
+
 void SolutionDocument::Atualizar_Prod_Interno(bool reprecificar) {
-  DataServices services(m_db);
+  std::vector<int> desatualizadas;
   {
-    TNFreezeDisplays freeze(*m_cdsRFP);
-    for (int r = 0; r < m_cdsRFP->RecordCount(); ++r)
-      if (ehProd(*m_cdsRFP, r))
-        services.CP_CliProd_FormProd(inteiro(*m_cdsRFP, r, "PROD_ID"), m_formId);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    Sql::execOrThrow(q, QLatin1String(kSqlDesatualizadas), {m_formId});
+    while (q.next())
+      desatualizadas.push_back(q.value(0).toInt());
   }
-  // The stored computations changed the rows: read them again (reopening the rule list
-  // reprices it, as the editor does).
-  m_cdsRFP->Close();
-  m_cdsRFP->Open();
-  m_cdsRFP->First();
-  m_sdRFPN1->Close();
-  m_sdRFPN1->Open();
+  if (!desatualizadas.empty()) {
+    DataServices services(m_db);
+    for (const int prodId : desatualizadas)
+      services.CP_CliProd_FormProd(prodId, m_formId);
+    // The stored computations changed the rows: read them again.
+    m_cdsRFP->Close();
+    m_cdsRFP->Open();
+    m_cdsRFP->First();
+    m_sdRFPN1->Close();
+    m_sdRFPN1->Open();
+  }
   if (reprecificar)
     Calcular_Precos();
   setCliProdAtual(true);

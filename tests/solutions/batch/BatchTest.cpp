@@ -197,6 +197,60 @@ TEST_P(Lote, AtualizarTodasCopiesTheClientTermsAndRefreshesFromTheLibrary) {
   EXPECT_NEAR(formValue(db(), 7, "Form_Preco").toDouble(), (custo + 15 * 5.3) / 0.92, 0.05);
 }
 
+// The version of every detail row of the client's solutions: a row that was written
+// again, even with the same values, carries the writer's transaction.
+QString versoes(QSqlDatabase db) {
+  return texto(db,
+               "select 'P', Form_Id, Prod_Id, 0, RDB$RECORD_VERSION from RelFormProd where Form_Id between 7 and 10 "
+               "union all select 'N', Form_Id, Nutr_Id, 0, RDB$RECORD_VERSION from RelFormNutr "
+               "where Form_Id between 7 and 10 union all select 'C', Form_Id, Prod_Id, Nutr_Id, RDB$RECORD_VERSION "
+               "from RelFormProdNutr where Form_Id between 7 and 10 order by 1, 2, 3, 4",
+               {});
+}
+
+// A re-run over an unchanged library stores the same results and writes no detail row;
+// a change of one raw material's composition in the library reaches only that raw
+// material's rows, replaced, updated and removed as the library has them.
+TEST_P(Lote, ARefreshWritesOnlyWhatTheLibraryChanged) {
+  ASSERT_TRUE(rodar(atualizarTodas(), {})[0].ok);
+  const QString antes = resultados(db());
+  const QString versoesAntes = versoes(db());
+  for (const BatchItem& i : rodar(atualizarTodas(), {}))
+    EXPECT_TRUE(i.ok) << i.erro.toStdString();
+  EXPECT_EQ(resultados(db()), antes);
+  EXPECT_EQ(versoes(db()), versoesAntes);
+
+  const int prod = scalar(db(), "select min(F.Prod_Id) from RelFormProd F inner join RelCliProd R on "
+                                "R.Prod_Id = F.Prod_Id and R.Cli_Id = 2 where F.Form_Id = 7 and exists("
+                                "select 1 from RelCliProdNutr C where C.Cli_Id = 2 and C.Prod_Id = F.Prod_Id "
+                                "having count(*) >= 2)")
+                       .toInt();
+  ASSERT_GT(prod, 0);
+  const int primeiro = scalar(db(), "select min(Nutr_Id) from RelCliProdNutr where Cli_Id = 2 and Prod_Id = ? "
+                                    "and RelCliProdNutr_Qt <> 0", {prod}).toInt();
+  const int ultimo = scalar(db(), "select max(Nutr_Id) from RelCliProdNutr where Cli_Id = 2 and Prod_Id = ? "
+                                  "and RelCliProdNutr_Qt <> 0", {prod}).toInt();
+  const int novo = scalar(db(), "select min(Nutr_Id) from Nutr N where not exists(select 1 from RelCliProdNutr C "
+                                "where C.Cli_Id = 2 and C.Prod_Id = ? and C.Nutr_Id = N.Nutr_Id "
+                                "and C.RelCliProdNutr_Qt <> 0)", {prod}).toInt();
+  ASSERT_GT(novo, 0);
+  run(db(), "update RelCliProdNutr set RelCliProdNutr_Qt = RelCliProdNutr_Qt + 1 where Cli_Id = 2 and Prod_Id = ? "
+            "and Nutr_Id = ?", {prod, primeiro});
+  run(db(), "delete from RelCliProdNutr where Cli_Id = 2 and Prod_Id = ? and Nutr_Id = ?", {prod, ultimo});
+  run(db(), "update or insert into RelCliProdNutr (Cli_Id, Prod_Id, Nutr_Id, RelCliProdNutr_Qt) "
+            "values (2, ?, ?, 3.25) matching (Cli_Id, Prod_Id, Nutr_Id)", {prod, novo});
+  const QString outras = texto(db(), "select Prod_Id, Nutr_Id, RDB$RECORD_VERSION from RelFormProdNutr "
+                                     "where Form_Id = 7 and Prod_Id <> ? order by 1, 2", {prod});
+  ASSERT_TRUE(rodar(atualizarTodas(), {7})[0].ok);
+  EXPECT_EQ(texto(db(), "select Nutr_Id, RelFormProdNutr_Qt from RelFormProdNutr where Form_Id = 7 "
+                        "and Prod_Id = ? order by Nutr_Id", {prod}),
+            texto(db(), "select Nutr_Id, RelCliProdNutr_Qt from RelCliProdNutr where Cli_Id = 2 "
+                        "and Prod_Id = ? and RelCliProdNutr_Qt <> 0 order by Nutr_Id", {prod}));
+  EXPECT_EQ(texto(db(), "select Prod_Id, Nutr_Id, RDB$RECORD_VERSION from RelFormProdNutr "
+                        "where Form_Id = 7 and Prod_Id <> ? order by 1, 2", {prod}),
+            outras);
+}
+
 INSTANTIATE_TEST_SUITE_P(Otimizadores, Lote, ::testing::Values("mosek", "glpk"));
 
 class LoteGlpk : public Lote {};
