@@ -191,6 +191,7 @@ void SolutionDocument::Abrir(int formId, bool forEdit) {
 
 void SolutionDocument::abrirDataSets() {
   m_adiadas.clear();
+  m_transacaoLeitura = Transaction::serial(m_db);
   for (TNSimpleDataSet* ds : {m_sdForm.get(), m_cdsRFP.get(), m_sdRFN.get(), m_sdRFPN1.get()}) {
     ds->Close();
     ds->Params().setValue(QStringLiteral("Form_Id"), m_formId);

@@ -189,6 +189,8 @@ private:
   QString m_dirTemp;
   double m_cotConfig = 1.0;
   int m_formId = 0;
+  // The transaction the rows were read in (0: none open then); see Otimizar.
+  quint64 m_transacaoLeitura = 0;
   bool m_calculando = false;
   bool m_regrasLigadas = false;
   bool m_registroLigado = false;

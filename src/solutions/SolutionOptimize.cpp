@@ -4,6 +4,7 @@
 #include "data/EUserException.h"
 #include "data/Prompter.h"
 #include "engine/SolverBackend.h"
+#include "frame/Transaction.h"
 #include "solutions/DocRows.h"
 #include "solutions/ModelBuilder.h"
 #include "solutions/ModelListings.h"
@@ -100,6 +101,10 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
 
   try {
     gravarOtimizacao(m, r, [&] {
+      // Rows read in the transaction that writes the results (a batch step) are what is
+      // stored: a snapshot shows nobody else's change. Only rows read before need the check.
+      if (m_transacaoLeitura != 0 && m_transacaoLeitura == Transaction::serial(m_db))
+        return;
       if (!RegrasGravadasIguais(m_db, m_formId, in, dhua))
         throw ESolucaoAlterada();
     });
