@@ -1,6 +1,7 @@
 #include "framework/NSimpleDataSet.h"
 
 #include "frame/SqlTrace.h"
+#include "frame/Transaction.h"
 
 #include <QSqlField>
 #include <QSqlIndex>
@@ -116,9 +117,21 @@ void TNSimpleDataSet::doOpen() {
   QVariantList values;
   for (const QString& n : names)
     values << m_provider->Params.value(n);
-  QSqlQuery q(Connection());
-  q.setForwardOnly(true);
-  Sql::execOrThrow(q, sql, values);
+  const QSqlDatabase db = Connection();
+  const quint64 transacao = Transaction::serial(db);
+  Preparada& p = m_preparada;
+  if (!p.query || transacao == 0 || p.transacao != transacao || p.sql != sql ||
+      p.conexao != db.connectionName()) {
+    p = {};
+    auto nova = std::make_unique<QSqlQuery>(db);
+    nova->setForwardOnly(true);
+    Sql::prepareOrThrow(*nova, sql);
+    p = {std::move(nova), sql, db.connectionName(), transacao};
+  }
+  QSqlQuery& q = *p.query;
+  for (int i = 0; i < values.size(); ++i)
+    q.bindValue(i, values[i]);
+  Sql::execOrThrow(q);
   auto s = store();
   if (firstOpen || sql != m_columnsSql || m_columnOf.size() != static_cast<qsizetype>(s->defs.size())) {
     m_columnsSql.clear();
@@ -139,6 +152,8 @@ void TNSimpleDataSet::doOpen() {
     row->orig = row->cur;
     s->rows.push_back(std::move(row));
   }
+  if (transacao == 0)
+    p = {}; // its own transaction ended with the statement
 }
 
 } // namespace qv

@@ -37,6 +37,16 @@ private:
   // columns do not change while the program runs.
   QString m_columnsSql;
   QVector<int> m_columnOf;
+  // The statement as prepared for the last open: reopened in the same transaction (a
+  // prepared statement belongs to the transaction it was prepared in), it runs again
+  // without another prepare.
+  struct Preparada {
+    std::unique_ptr<class QSqlQuery> query;
+    QString sql;
+    QString conexao;
+    quint64 transacao = 0;
+  };
+  Preparada m_preparada;
 };
 
 } // namespace qv
