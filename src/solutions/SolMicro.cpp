@@ -313,6 +313,7 @@ SolMicro::Desfecho SolMicro::resolverFase(int fase, SolverBackend& backend, cons
 }
 
 void SolMicro::guardar(const TRestr& restr, const TVarList& vars, double objetivo, int fase) {
+  m_tipoRes = m_tipo;
   const bool adub = m_tipo == tfAdub;
   m_custoTotal = adub ? objetivo : objetivo * 10.0;
   m_qtTotal = restr.Res[static_cast<std::size_t>(restr.IndexOf("SomaP"))];
@@ -363,11 +364,11 @@ std::vector<SolMicro::ResultadoNutr> SolMicro::resultadoNutrs() const {
 
 QString SolMicro::textoCustoTotal() const {
   const QString v = QStringLiteral("R$ ") + FormatFloat(QStringLiteral("#,###,##0.00"), m_custoTotal);
-  return m_tipo == tfForm ? v + QStringLiteral(" / t") : v;
+  return m_tipoRes == tfForm ? v + QStringLiteral(" / t") : v;
 }
 
 QString SolMicro::textoQtTotal() const {
-  return m_tipo == tfForm ? FormatFloat(QStringLiteral("#.00 %"), m_qtTotal)
+  return m_tipoRes == tfForm ? FormatFloat(QStringLiteral("#.00 %"), m_qtTotal)
                           : FormatFloat(QStringLiteral("#,###,##0.0 \"Kg\""), m_qtTotal);
 }
 
@@ -389,9 +390,9 @@ std::vector<std::pair<int, double>> SolMicro::composicaoProduto() const {
 }
 
 double SolMicro::custoPorTonelada() const {
-  if (!m_temResultado || (m_tipo == tfAdub && !(m_qtTotal > kVazio)))
+  if (!m_temResultado || (m_tipoRes == tfAdub && !(m_qtTotal > kVazio)))
     throw EUserException(QStringLiteral("Nenhuma solução encontrada para salvar."));
-  return m_tipo == tfForm ? m_custoTotal : m_custoTotal * 1000.0 / m_qtTotal;
+  return m_tipoRes == tfForm ? m_custoTotal : m_custoTotal * 1000.0 / m_qtTotal;
 }
 
 void SolMicro::gravarComposicao(int prodId) const {

@@ -130,6 +130,8 @@ public:
   const std::vector<ResultadoProd>& resultadoProds() const { return m_solProd; }
   // Only the nutrients present in the blend.
   std::vector<ResultadoNutr> resultadoNutrs() const;
+  // Totals as the result page shows them, in the terms of the type the result was found
+  // for (the type may be switched after a search).
   QString textoCustoTotal() const;
   QString textoQtTotal() const;
 
@@ -157,6 +159,7 @@ private:
   QSqlDatabase m_db;
   int m_cliId;
   TTipForm m_tipo = tfForm;
+  TTipForm m_tipoRes = tfForm; // the type the shown result was found for
   std::vector<Nutriente> m_nutr;
   std::vector<Candidato> m_prods;
   std::vector<ColunaNutr> m_colunas;

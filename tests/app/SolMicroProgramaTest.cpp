@@ -3,6 +3,7 @@
 // of the client; the GLPK program only says it has no such search.
 #include "FichaCliente.h"
 #include "ProgramFixture.h"
+#include "UiAcoes.h"
 
 #include "masterdata/ui/PaginaBibliotecaCli.h"
 #include "masterdata/ui/TdlgSolMicro.h"
@@ -63,9 +64,11 @@ TEST(SolMicroPrograma, ABlendFoundForAClientIsSavedAsARawMaterialOfItsLibrary) {
         d->grdNutr->item(r, 5)->setText(QString::fromLatin1(min));
         EXPECT_EQ(d->grdNutr->item(r, 4)->checkState(), Qt::Checked);
       }
+      fotografar(d, "dlgSolMicro_requisitos");
       d->pgc->setCurrentWidget(d->tsProd);
       EXPECT_EQ(d->grdProd->item(d->busca().linhaProd(14), 4)->text(), "Sim"); // Sulfato de zinco
       EXPECT_EQ(d->grdProd->item(d->busca().linhaProd(1), 4)->text(), "Não");  // Ureia
+      fotografar(d, "dlgSolMicro_materias");
       Mensagem otima;
       responder(otima, QMessageBox::Ok);
       d->btnProcurarProd->click();
@@ -75,6 +78,7 @@ TEST(SolMicroPrograma, ABlendFoundForAClientIsSavedAsARawMaterialOfItsLibrary) {
       ASSERT_TRUE(d->btnSalvarProduto->isEnabled());
       ASSERT_TRUE(d->btnVincular->isEnabled());
       mostrada = composicaoMostrada(d->grdSolNutr);
+      fotografar(d, "dlgSolMicro_solucao");
       EXPECT_GE(mostrada.size(), 2);
 
       // Left without saving, the new raw material goes again with its composition.

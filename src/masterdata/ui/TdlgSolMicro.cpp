@@ -84,7 +84,7 @@ TdlgSolMicro::TdlgSolMicro(const TNContexto& ctx, int cliId, QWidget* parent)
     : TNdlgBaseFicha(ctx, parent), m_sol(std::make_unique<SolMicro>(ctx.conexao(), cliId)) {
   setObjectName(QStringLiteral("dlgSolMicro"));
   setWindowTitle(QStringLiteral("Solução de micronutrientes"));
-  resize(900, 600);
+  setMinimumSize(900, 600);
   auto* lay = new QVBoxLayout(this);
   pgc = new QTabWidget;
   pgc->setDocumentMode(true);
@@ -184,6 +184,7 @@ QWidget* TdlgSolMicro::criarPaginaProd() {
   grdProd = grade({QStringLiteral("Seleção"), QStringLiteral("Matéria-Prima"), QStringLiteral("Moeda"),
                    QStringLiteral("Custo"), QStringLiteral("Nutrientes")});
   grdProd->setObjectName(QStringLiteral("grdProd"));
+  grdProd->setColumnWidth(cpSel, 60);
   grdProd->horizontalHeader()->setSectionResizeMode(cpNome, QHeaderView::Stretch);
   connect(grdProd, &QTableWidget::itemChanged, this, &TdlgSolMicro::prodMudou);
   lay->addWidget(grdProd, 1);
@@ -288,6 +289,7 @@ void TdlgSolMicro::preencherSol() {
                           numero(t ? FormatFloat(QStringLiteral("0.##"), *t) : QString()));
     }
   }
+  grdSolProd->resizeColumnToContents(csNome);
   const auto ns = m_sol->resultadoNutrs();
   grdSolNutr->setRowCount(static_cast<int>(ns.size()));
   for (int r = 0; r < grdSolNutr->rowCount(); ++r) {

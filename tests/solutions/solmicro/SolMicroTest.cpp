@@ -89,6 +89,10 @@ TEST_F(SolMicroTest, TheOnlyCandidateOfTwentyPercentMakesTheWholeFormulation) {
   EXPECT_NEAR(s.resultadoProds()[0].qt, 1000.0, 1e-4);
   EXPECT_NEAR(s.custoTotal(), 2000.0, 1e-4);
   EXPECT_EQ(s.textoCustoTotal(), "R$ 2.000,00 / t");
+  // Switching the type afterwards does not reread a percentage as kilograms.
+  s.setTipo(SolMicro::tfAdub);
+  EXPECT_EQ(s.textoQtTotal(), "100,00 %");
+  EXPECT_NEAR(s.custoPorTonelada(), 2000.0, 1e-4);
   const auto comp = s.resultadoNutrs();
   ASSERT_EQ(comp.size(), 1u);
   EXPECT_EQ(comp[0].nutrId, kZn);
