@@ -1,6 +1,7 @@
 // Clients as a blender works with them, through the program's own start-up, in both
 // programs: onboarding with contacts and a library, the batch runs over a client's
 // solutions, the clone and the deletion.
+#include "FichaCliente.h"
 #include "ProgramFixture.h"
 #include "UiAcoes.h"
 
@@ -71,22 +72,6 @@ QStringList resultados(QSqlDatabase db, int cliId) {
              .arg(q.value(2).toDouble(), 0, 'f', 3)
              .arg(q.value(3).toDouble(), 0, 'f', 4);
   return r;
-}
-
-// Opens the client list, the client named and runs `agir` on its form, then closes all.
-void naFichaDoCliente(Programa& p, const QString& nome, std::function<void(TfchCli*)> agir) {
-  aoMostrar<TlstCli>([&p, nome, agir](TlstCli* l) {
-    EXPECT_EQ(l->windowTitle(), "Cadastro de Clientes / Grupos de Soluções");
-    EXPECT_TRUE(l->cdsMestre->Locate("CLI_NOME", {nome}));
-    aoMostrar<TfchCli>([agir](TfchCli* f) {
-      agir(f);
-      if (f->isVisible())
-        f->done(QDialog::Rejected);
-    });
-    l->btnEdt->click();
-    l->reject();
-  });
-  p.comando("actCli");
 }
 
 TEST_P(ClientesComo, AClientIsOnboardedWithContactsAndALibraryPricedByItsTerms) {

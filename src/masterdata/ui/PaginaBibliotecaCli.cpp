@@ -11,10 +11,12 @@
 #include "masterdata/BibliotecaCliente.h"
 #include "masterdata/ComposicaoCliProd.h"
 #include "masterdata/PrecoBibliotecaCliente.h"
+#include "masterdata/ui/TdlgSolMicro.h"
 #include "masterdata/ui/TfchProd.h"
 #include "masterdata/ui/TfchSelCliProd.h"
 #include "solutions/DocRows.h"
 #include "solutions/SolutionViews.h"
+#include "solutions/ui/AmbienteSolucoes.h"
 #include "solutions/ui/GradeGrupos.h"
 
 #include <QGroupBox>
@@ -147,7 +149,12 @@ PaginaBibliotecaCli::PaginaBibliotecaCli(TNdlgFichaPags& form, std::function<dou
   btnNovaMatPrm->setObjectName(QStringLiteral("btnNovaMatPrm"));
   btnNovaMatPrm->setAutoDefault(false);
   connect(btnNovaMatPrm, &QPushButton::clicked, this, &PaginaBibliotecaCli::NovaMateriaPrima);
-  // The quick micronutrient search and the library report join this bar with their windows.
+  btnSolMicro = new QPushButton(QStringLiteral("Procurar Soluções de Micronutrientes"));
+  btnSolMicro->setObjectName(QStringLiteral("btnSolMicro"));
+  btnSolMicro->setAutoDefault(false);
+  connect(btnSolMicro, &QPushButton::clicked, this, &PaginaBibliotecaCli::SolucoesMicronutrientes);
+  // The library report joins this bar with its window.
+  base->addWidget(btnSolMicro);
   base->addStretch();
   base->addWidget(btnNovaMatPrm);
   lay->addLayout(base);
@@ -326,6 +333,20 @@ void PaginaBibliotecaCli::NovaMateriaPrima() {
   const int cli = cliId();
   Fechar();
   tentar([&] { DataServices(m_form.contexto().conexao()).CP_Prod_CliProd(prod, cli); });
+  Abrir();
+}
+
+void PaginaBibliotecaCli::SolucoesMicronutrientes() {
+  if (!TdlgSolMicro::disponivel(m_form.contexto().servico<AmbienteSolucoes>().otimizador)) {
+    m_form.prompter().warning(QStringLiteral("Recurso não implementado para o otimizador GUSEK"));
+    return;
+  }
+  if (m_form.mestre()->FieldByName(QStringLiteral("CLI_ID")).IsNull())
+    return;
+  const int cli = cliId();
+  Fechar();
+  tentar([&] { TdlgSolMicro::Exb(m_form.contexto(), cli, &m_form); });
+  // Raw materials the search added to the library show at once.
   Abrir();
 }
 

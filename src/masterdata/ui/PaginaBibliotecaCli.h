@@ -36,7 +36,7 @@ public:
   TNDBTextCombo* cmbMoeda;
   QLabel* lblAcresc;
   TNDBEdit *edtAcresc, *edtMargem;
-  QPushButton *btnSelecionar, *btnNovaMatPrm;
+  QPushButton *btnSelecionar, *btnNovaMatPrm, *btnSolMicro;
   TNDBGrid *grdProd, *grdComp;
   ModeloGrupos* mdlProd;
   TNDataSetModel* mdlComp;
@@ -52,6 +52,9 @@ public:
   // "Selecionar Matérias Primas" and "Nova Matéria-Prima".
   void Selecionar();
   void NovaMateriaPrima();
+  // "Procurar Soluções de Micronutrientes": the quick search for this client, where the
+  // program's optimiser offers it.
+  void SolucoesMicronutrientes();
   void setOcultarGrupos(bool on);
   void MarcarTodos(const QString& campo, bool marcar);
   // The label of the surcharge follows its currency.
