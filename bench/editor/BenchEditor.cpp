@@ -1,5 +1,7 @@
 // bench_editor [--rounds N] [--backend mosek|glpk]: opens every demo solution in a hidden
 // editor, shows each page and optimises from the button; prints the median of each step.
+#include "frame/FirebirdEnvironment.h"
+#include <QDir>
 #include "data/NDBDic.h"
 #include "data/Prompter.h"
 #include "engine/choice/BackendChoice.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <map>
 #include <vector>
 
@@ -38,6 +41,8 @@ double ms(QElapsedTimer& t) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // The engine runs as it does in the program (its configuration, its server mode).
+  qv::FirebirdEnvironment::prepare(QDir::tempPath() + QStringLiteral("/quorvane-bench-%1").arg(::getuid()));
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   int rodadas = 5;

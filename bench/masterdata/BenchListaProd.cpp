@@ -2,6 +2,8 @@
 // groups, then the raw-material list opened as the ribbon opens it (rows, headings,
 // columns, window), against the bare SELECT of the same rows read to the end; and one
 // keystroke of the search box, filter applied. Prints medians and their ratio.
+#include "frame/FirebirdEnvironment.h"
+#include <QDir>
 #include "data/NDBDic.h"
 #include "data/Prompter.h"
 #include "frame/DatabaseCreator.h"
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -61,6 +64,8 @@ void preencher(QSqlDatabase db, int prods, int grupos) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // The engine runs as it does in the program (its configuration, its server mode).
+  qv::FirebirdEnvironment::prepare(QDir::tempPath() + QStringLiteral("/quorvane-bench-%1").arg(::getuid()));
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   int rodadas = 7, prods = 5000, grupos = 100;

@@ -6,6 +6,7 @@
 // the ratio of each run to the floor: the solver's own time plus the cheapest transaction
 // that stores a solution's results (its 43 rows written by statements prepared once per
 // transaction, then committed).
+#include "frame/FirebirdEnvironment.h"
 #include "GeradorSolucoes.h"
 #include "data/EUserException.h"
 #include "engine/choice/BackendChoice.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <unistd.h>
 #include <random>
 
 namespace {
@@ -110,6 +112,8 @@ void imprimir(const Soma& s, int total, double minima, const char* rodada) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // The engine runs as it does in the program (its configuration, its server mode).
+  qv::FirebirdEnvironment::prepare(QDir::tempPath() + QStringLiteral("/quorvane-bench-%1").arg(::getuid()));
   QCoreApplication app(argc, argv);
   int total = 1000;
   bool async = false;

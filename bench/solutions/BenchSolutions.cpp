@@ -2,6 +2,7 @@
 // Creates a database with N generated solutions (250 by default, about a minute) (30 raw materials and 12
 // nutrients each; a quarter with optional or whole-number rules) and optimises them all with each back-end,
 // printing milliseconds per solution and where the time went.
+#include "frame/FirebirdEnvironment.h"
 #include "GeradorSolucoes.h"
 #include "data/EUserException.h"
 #include "data/Prompter.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 #include <random>
 #include <vector>
 
@@ -70,6 +72,8 @@ Soma rodar(QSqlDatabase db, qv::SolverBackend& backend, int total, const QString
 } // namespace
 
 int main(int argc, char** argv) {
+  // The engine runs as it does in the program (its configuration, its server mode).
+  qv::FirebirdEnvironment::prepare(QDir::tempPath() + QStringLiteral("/quorvane-bench-%1").arg(::getuid()));
   QCoreApplication app(argc, argv);
   int total = 250;
   bool async = false;

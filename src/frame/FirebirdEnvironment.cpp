@@ -46,7 +46,10 @@ void writeConfig(const QString& folder) {
   QFile in(sys + "/firebird.conf");
   if (in.open(QIODevice::ReadOnly))
     conf = QString::fromUtf8(in.readAll());
-  conf += "\n# Several processes of this user may open the same database file.\nServerMode = SuperClassic\n";
+  conf += "\n# Several processes of this user may open the same database file.\nServerMode = SuperClassic\n"
+          "# That mode keeps 256 pages per connection: a solution's rows and their old versions do not\n"
+          "# fit, and with forced writes every page pushed out is a synchronous write.\n"
+          "DefaultDbCachePages = 2048\n";
   QFile existing(folder + "/firebird.conf");
   if (existing.open(QIODevice::ReadOnly) && QString::fromUtf8(existing.readAll()) == conf)
     return;
