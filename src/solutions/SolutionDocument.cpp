@@ -348,9 +348,17 @@ void SolutionDocument::setCliProdTodos(bool value) {
     setFormValue("FORM_CLIPRODTODOS", v);
 }
 
+bool SolutionDocument::escritasComOsResultados() const {
+  return m_recalculoAdiado && m_transacaoLeitura != 0 && m_transacaoLeitura == Transaction::serial(m_db);
+}
+
 void SolutionDocument::Salvar() {
   const bool novo = m_sdForm->State() == TNDataSetState::Insert;
   m_sdForm->Post();
+  // In a batch step the solution row is written once, with the results (each further
+  // write of a row in one transaction costs synchronous page writes).
+  if (!novo && !m_gravandoResultados && escritasComOsResultados())
+    return;
   aplicar(*m_sdForm);
   if (novo)
     AposInserir();
@@ -406,48 +414,124 @@ ModelInput SolutionDocument::modelInput() const {
 
 namespace {
 
-// The raw materials of a solution whose copy differs from the client's library: terms
-// (bounds in "Fórmula" only) or composition (the library's non-zero contents, exactly).
-// Only these are copied again, so a refresh over an unchanged library writes nothing.
+// The raw materials of a solution whose copy differs from the client's library: in its
+// terms (bounds in "Fórmula" only) or its composition (the library's non-zero contents,
+// exactly), with the library's terms. Only these are copied again, so a refresh over an
+// unchanged library writes nothing.
 const char* const kSqlDesatualizadas =
-    "select RFP.Prod_Id from Form F "
-    "inner join RelFormProd RFP on RFP.Form_Id = F.Form_Id "
-    "inner join RelCliProd R on R.Cli_Id = F.Cli_Id and R.Prod_Id = RFP.Prod_Id "
-    "where F.Form_Id = ? and ("
-    "R.RelCliProd_Custo is distinct from RFP.RelFormProd_Custo "
+    "select Prod_Id, Termos, Composicao, Custo, Moeda, UsoMin, UsoMax, Form_Tipo from ("
+    "select RFP.Prod_Id, R.RelCliProd_Custo Custo, R.RelCliProd_Moeda Moeda, R.RelCliProd_UsoMin UsoMin, "
+    "R.RelCliProd_UsoMax UsoMax, F.Form_Tipo, "
+    "case when R.RelCliProd_Custo is distinct from RFP.RelFormProd_Custo "
     "or R.RelCliProd_Moeda is distinct from RFP.RelFormProd_Moeda "
     "or (F.Form_Tipo = 0 and (R.RelCliProd_UsoMin is distinct from RFP.RelFormProd_Min "
-    "or R.RelCliProd_UsoMax is distinct from RFP.RelFormProd_Max)) "
-    "or exists(select 1 from RelCliProdNutr C where C.Cli_Id = R.Cli_Id and C.Prod_Id = R.Prod_Id "
+    "or R.RelCliProd_UsoMax is distinct from RFP.RelFormProd_Max)) then 1 else 0 end Termos, "
+    "case when exists(select 1 from RelCliProdNutr C where C.Cli_Id = R.Cli_Id and C.Prod_Id = R.Prod_Id "
     "and C.RelCliProdNutr_Qt <> 0 and not exists(select 1 from RelFormProdNutr N "
     "where N.Form_Id = F.Form_Id and N.Prod_Id = R.Prod_Id and N.Nutr_Id = C.Nutr_Id "
     "and N.RelFormProdNutr_Qt = C.RelCliProdNutr_Qt)) "
     "or exists(select 1 from RelFormProdNutr N where N.Form_Id = F.Form_Id and N.Prod_Id = R.Prod_Id "
     "and not exists(select 1 from RelCliProdNutr C where C.Cli_Id = R.Cli_Id and C.Prod_Id = R.Prod_Id "
     "and C.Nutr_Id = N.Nutr_Id and C.RelCliProdNutr_Qt <> 0 "
-    "and C.RelCliProdNutr_Qt = N.RelFormProdNutr_Qt)))";
+    "and C.RelCliProdNutr_Qt = N.RelFormProdNutr_Qt)) then 1 else 0 end Composicao "
+    "from Form F "
+    "inner join RelFormProd RFP on RFP.Form_Id = F.Form_Id "
+    "inner join RelCliProd R on R.Cli_Id = F.Cli_Id and R.Prod_Id = RFP.Prod_Id "
+    "where F.Form_Id = ?) D where Termos = 1 or Composicao = 1";
+
+struct Desatualizada {
+  int prodId = 0;
+  bool termos = false;
+  bool composicao = false;
+  QVariant custo, moeda, min, max;
+  bool formula = false;
+};
+
+// The field handlers of the user's edits stay silent while the program copies terms: a
+// copied bound must not switch the row's rule on (the user's flags stay as they are).
+class SemRegras {
+public:
+  SemRegras(TNDataSet& ds, std::initializer_list<const char*> campos) {
+    for (const char* c : campos) {
+      TNField& f = ds.FieldByName(QLatin1String(c));
+      m_salvos.emplace_back(&f, std::exchange(f.OnChange, {}));
+    }
+  }
+  ~SemRegras() {
+    for (auto& [f, fn] : m_salvos)
+      f->OnChange = std::move(fn);
+  }
+  SemRegras(const SemRegras&) = delete;
+  SemRegras& operator=(const SemRegras&) = delete;
+
+private:
+  std::vector<std::pair<TNField*, TNField::NotifyFn>> m_salvos;
+};
+
+// The library's terms on the rows in memory (the caller keeps them from being written).
+void copiarTermos(TNDataSet& p, const std::vector<Desatualizada>& lista) {
+  SemRegras semRegras(p, {"RELFORMPROD_CUSTO", "RELFORMPROD_MOEDA", "RELFORMPROD_MIN", "RELFORMPROD_MAX"});
+  TNFreezeDisplays freeze(p);
+  for (const Desatualizada& d : lista) {
+    if (!d.termos)
+      continue;
+    for (int r = 0; r < p.RecordCount(); ++r) {
+      if (!ehProd(p, r) || inteiro(p, r, "PROD_ID") != d.prodId)
+        continue;
+      p.MoveTo(r);
+      p.Edit();
+      set(p, "RELFORMPROD_CUSTO", d.custo);
+      set(p, "RELFORMPROD_MOEDA", d.moeda);
+      if (d.formula) {
+        set(p, "RELFORMPROD_MIN", d.min);
+        set(p, "RELFORMPROD_MAX", d.max);
+      }
+      p.Post();
+      break;
+    }
+  }
+}
 
 } // namespace
 
 void SolutionDocument::Atualizar_Prod_Interno(bool reprecificar) {
-  std::vector<int> desatualizadas;
+  std::vector<Desatualizada> lista;
   {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     Sql::execOrThrow(q, QLatin1String(kSqlDesatualizadas), {m_formId});
     while (q.next())
-      desatualizadas.push_back(q.value(0).toInt());
+      lista.push_back({q.value(0).toInt(), q.value(1).toInt() == 1, q.value(2).toInt() == 1,
+                       Sql::numeric(q.value(3), 4), q.value(4), Sql::numeric(q.value(5), 6),
+                       Sql::numeric(q.value(6), 6), q.value(7).toInt() == 0});
   }
-  if (!desatualizadas.empty()) {
+  // In a batch step whose results follow in the same transaction, the new terms are kept
+  // in memory and written with the results: one write per row (a row written twice in
+  // one transaction costs several synchronous page writes under forced writes).
+  const bool comResultados = escritasComOsResultados();
+  if (!lista.empty()) {
     DataServices services(m_db);
-    for (const int prodId : desatualizadas)
-      services.CP_CliProd_FormProd(prodId, m_formId);
-    // The stored computations changed the rows: read them again.
-    m_cdsRFP->Close();
-    m_cdsRFP->Open();
-    m_cdsRFP->First();
-    m_sdRFPN1->Close();
-    m_sdRFPN1->Open();
+    bool composicao = false;
+    for (const Desatualizada& d : lista) {
+      if (!comResultados)
+        services.CP_CliProd_FormProd(d.prodId, m_formId);
+      else if (d.composicao)
+        services.CP_Nutr_CliProd_FormProd(d.prodId, m_formId);
+      composicao = composicao || d.composicao;
+    }
+    if (!comResultados) {
+      // The stored computations changed the rows: read them again.
+      m_cdsRFP->Close();
+      m_cdsRFP->Open();
+      m_cdsRFP->First();
+    } else {
+      const Ligado comOsResultados(m_semGravarLinhas);
+      copiarTermos(*m_cdsRFP, lista);
+    }
+    if (composicao || !comResultados) {
+      m_sdRFPN1->Close();
+      m_sdRFPN1->Open();
+    }
   }
   if (reprecificar)
     Calcular_Precos();
@@ -463,8 +547,8 @@ void SolutionDocument::Atualizar_Prod(bool reprecificar) {
 bool SolutionDocument::AtualizarBiblioteca() {
   if (m_visible &&
       !m_prompter.warnYesNo(QStringLiteral("Este comando atualiza os preços, restrições de mínimo e máximo e "
-                                          "composição nutricional de todos os ingredientes da formulação.\n"
-                                          "Deseja continuar?")))
+                                           "composição nutricional de todos os ingredientes da formulação.\n"
+                                           "Deseja continuar?")))
     return false;
   emTransacao([this] {
     Atualizar_Prod_Interno();

@@ -172,6 +172,9 @@ private:
   // Stores an optimisation in one transaction; conferir runs first inside it.
   void gravarOtimizacao(const BuiltModel& m, const SolveOutcome& r, const std::function<void()>& conferir);
   void Atualizar_Prod_Interno(bool reprecificar = true);
+  // A batch step that optimises keeps its row changes for the write of the results: the
+  // rows were read in the transaction that will write them.
+  bool escritasComOsResultados() const;
   void recalcularInterno();
   // The recalculated detail rows kept aside and put back as they were read; written later.
   void adiarLinhasRecalculadas();
@@ -205,6 +208,7 @@ private:
   bool m_semProva = false;
   bool m_recalculoAdiado = false;
   bool m_semGravarLinhas = false; // detail rows posted are not written at once
+  bool m_gravandoResultados = false;
   std::vector<LinhaAdiada> m_adiadas;
 };
 

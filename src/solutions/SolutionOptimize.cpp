@@ -111,7 +111,8 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
   } catch (const ESolucaoAlterada&) {
     throw; // its own kind: a batch tries it once more
   } catch (const EUserException& e) {
-    throw EUserException(QStringLiteral("Solução '%1': %2").arg(cur(*m_sdForm, "FORM_NOME").toString(), e.message()));
+    throw EUserException(
+        QStringLiteral("Solução '%1': %2").arg(cur(*m_sdForm, "FORM_NOME").toString(), e.message()));
   }
   m_timings.gravacao += ms(t);
   // Told once the results are stored, never before a write that may still fail.
@@ -144,6 +145,7 @@ void SolutionDocument::gravarOtimizacao(const BuiltModel& m, const SolveOutcome&
       Calcular_Precos();
     }
     Calcular_Preco_Total();
+    const Ligado gravando(m_gravandoResultados);
     Salvar();
   });
 }
@@ -156,52 +158,67 @@ void SolutionDocument::gravarResultados(const BuiltModel& m, double objetivo) {
 
   TNDataSet& p = *m_cdsRFP;
   Ligado calc(m_calculando);
-  Gravavel gQt(p, "RELFORMPROD_QT");
-  Gravavel gProp(p, "RELFORMPROD_PROP");
-  for (int r = 0; r < p.RecordCount(); ++r) {
-    if (!ehProd(p, r))
-      continue;
-    const TVar* v = m.vars.FindVar("P" + std::to_string(inteiro(p, r, "PROD_ID")));
-    const double res = v ? v->Res() : 0.0;
-    p.MoveTo(r);
-    p.Edit();
-    if (tp == 1) {
-      set(p, "RELFORMPROD_QT", decimalDe("RELFORMPROD_QT", res));
-      set(p, "RELFORMPROD_PROP",
-          formQt > 0 ? decimalDe("RELFORMPROD_PROP", cur(p, "RELFORMPROD_QT").toDouble() / formQt * 100.0) : 0.0);
-    } else {
-      set(p, "RELFORMPROD_PROP", decimalDe("RELFORMPROD_PROP", res));
-      set(p, "RELFORMPROD_QT", decimalDe("RELFORMPROD_QT", cur(p, "RELFORMPROD_PROP").toDouble() / 100.0 * 1000.0));
+  {
+    // Every row is written once, after all are computed, with whatever it still had pending
+    // (terms copied from the client's library by a batch step).
+    Ligado adiar(m_semGravarLinhas);
+    Gravavel gQt(p, "RELFORMPROD_QT");
+    Gravavel gProp(p, "RELFORMPROD_PROP");
+    for (int r = 0; r < p.RecordCount(); ++r) {
+      if (!ehProd(p, r))
+        continue;
+      const TVar* v = m.vars.FindVar("P" + std::to_string(inteiro(p, r, "PROD_ID")));
+      const double res = v ? v->Res() : 0.0;
+      p.MoveTo(r);
+      p.Edit();
+      if (tp == 1) {
+        set(p, "RELFORMPROD_QT", decimalDe("RELFORMPROD_QT", res));
+        set(p, "RELFORMPROD_PROP",
+            formQt > 0 ? decimalDe("RELFORMPROD_PROP", cur(p, "RELFORMPROD_QT").toDouble() / formQt * 100.0)
+                       : 0.0);
+      } else {
+        set(p, "RELFORMPROD_PROP", decimalDe("RELFORMPROD_PROP", res));
+        set(p, "RELFORMPROD_QT",
+            decimalDe("RELFORMPROD_QT", cur(p, "RELFORMPROD_PROP").toDouble() / 100.0 * 1000.0));
+      }
+      set(p, "RELFORMPROD_CUSTOTOTAL",
+          decimalDe("RELFORMPROD_CUSTOTOTAL",
+                    cur(p, "RELFORMPROD_CUSTO").toDouble() * cur(p, "RELFORMPROD_QT").toDouble() / 1000.0));
+      set(p, "RELFORMPROD_CUSTOSOMBRA",
+          v && v->TemSombra() ? decimalDe("RELFORMPROD_CUSTOSOMBRA", v->AllowDec * 1000.0) : 0.0);
+      set(p, "RELFORMPROD_CUSTOMARG",
+          v && v->TemMarginal() ? decimalDe("RELFORMPROD_CUSTOMARG", v->AllowInc * 1000.0) : 0.0);
+      Calcular_Preco();
+      p.Post();
     }
-    set(p, "RELFORMPROD_CUSTOTOTAL",
-        decimalDe("RELFORMPROD_CUSTOTOTAL", cur(p, "RELFORMPROD_CUSTO").toDouble() * cur(p, "RELFORMPROD_QT").toDouble() / 1000.0));
-    set(p, "RELFORMPROD_CUSTOSOMBRA", v && v->TemSombra() ? decimalDe("RELFORMPROD_CUSTOSOMBRA", v->AllowDec * 1000.0) : 0.0);
-    set(p, "RELFORMPROD_CUSTOMARG", v && v->TemMarginal() ? decimalDe("RELFORMPROD_CUSTOMARG", v->AllowInc * 1000.0) : 0.0);
-    Calcular_Preco();
-    p.Post();
-  }
 
-  TNDataSet& n = *m_sdRFN;
-  for (int k = 0; k < n.RecordCount(); ++k) {
-    const int nutrId = inteiro(n, k, "NUTR_ID");
-    const int u = inteiro(n, k, "NUTR_UNID");
-    const int ub = inteiro(n, k, "NUTR_UNIDADUB");
-    const auto it = m.nutrVar.constFind(nutrId);
-    const double res = it == m.nutrVar.constEnd() ? 0.0 : m.vars[it.value()].Res();
-    n.MoveTo(k);
-    n.Edit();
-    if (tp == 1) {
-      set(n, "RELFORMNUTR_QT", decimalDe("RELFORMNUTR_QT", res));
-      const double b = ConvUnidAdub(ub, 0, cur(n, "RELFORMNUTR_QT").toDouble());
-      set(n, "RELFORMNUTR_PROP", formQt > 0 ? decimalDe("RELFORMNUTR_PROP", ConvUnidNutr(0, u, b / formQt * 100.0)) : 0.0);
-    } else {
-      set(n, "RELFORMNUTR_PROP", decimalDe("RELFORMNUTR_PROP", res));
-      set(n, "RELFORMNUTR_QT",
-          decimalDe("RELFORMNUTR_QT", ConvUnidAdub(0, ub, ConvUnidNutr(u, 2, cur(n, "RELFORMNUTR_PROP").toDouble())) *
-                        1000.0));
+    TNDataSet& n = *m_sdRFN;
+    for (int k = 0; k < n.RecordCount(); ++k) {
+      const int nutrId = inteiro(n, k, "NUTR_ID");
+      const int u = inteiro(n, k, "NUTR_UNID");
+      const int ub = inteiro(n, k, "NUTR_UNIDADUB");
+      const auto it = m.nutrVar.constFind(nutrId);
+      const double res = it == m.nutrVar.constEnd() ? 0.0 : m.vars[it.value()].Res();
+      n.MoveTo(k);
+      n.Edit();
+      if (tp == 1) {
+        set(n, "RELFORMNUTR_QT", decimalDe("RELFORMNUTR_QT", res));
+        const double b = ConvUnidAdub(ub, 0, cur(n, "RELFORMNUTR_QT").toDouble());
+        set(n, "RELFORMNUTR_PROP",
+            formQt > 0 ? decimalDe("RELFORMNUTR_PROP", ConvUnidNutr(0, u, b / formQt * 100.0)) : 0.0);
+      } else {
+        set(n, "RELFORMNUTR_PROP", decimalDe("RELFORMNUTR_PROP", res));
+        set(n, "RELFORMNUTR_QT",
+            decimalDe("RELFORMNUTR_QT",
+                      ConvUnidAdub(0, ub, ConvUnidNutr(u, 2, cur(n, "RELFORMNUTR_PROP").toDouble())) *
+                          1000.0));
+      }
+      n.Post();
     }
-    n.Post();
   }
+  aplicar(*m_cdsRFP);
+  emit rfpPosted();
+  aplicar(*m_sdRFN);
 }
 
 } // namespace qv

@@ -67,10 +67,10 @@ QString resultados(QSqlDatabase db) {
                {});
 }
 
-// How many times the program wrote each detail row ("table key"), from the SQL trace.
+// How many times the program wrote each row of a solution ("table key"), from the SQL trace.
 QMap<QString, int> escritasPorLinha(const QStringList& trace) {
   static const QRegularExpression re(
-      QStringLiteral("^\\S+ update (RELFORMPROD|RELFORMNUTR) set .*\\[(.*), (\\S+)\\]  -> ok"));
+      QStringLiteral("^\\S+ update (FORM|RELFORMPROD|RELFORMNUTR) set .*\\[(.*), (\\S+)\\]  -> ok"));
   QMap<QString, int> n;
   for (const QString& linha : trace)
     if (const auto m = re.match(linha); m.hasMatch())
@@ -171,9 +171,10 @@ TEST_P(Lote, AtualizarTodasCopiesTheClientTermsAndRefreshesFromTheLibrary) {
   const auto itens = rodar(atualizarTodas(), {7});
   SqlTrace::setActive(false);
   // The rate check, the new terms, the refresh and the results each change the rows;
-  // every row is written once, with its final values.
+  // every row, the solution's own included, is written once, with its final values.
   const QMap<QString, int> escritas = escritasPorLinha(SqlTrace::lines());
-  EXPECT_FALSE(escritas.isEmpty());
+  EXPECT_TRUE(escritas.contains(QStringLiteral("FORM 7")));
+  EXPECT_TRUE(escritas.contains(QStringLiteral("RELFORMPROD %1").arg(prod)));
   for (auto it = escritas.cbegin(); it != escritas.cend(); ++it)
     EXPECT_EQ(it.value(), 1) << it.key().toStdString();
   ASSERT_EQ(itens.size(), 1u);
