@@ -1,7 +1,10 @@
+// bench_engine [--limit S] [--plans N] [--formula 0]
 // Median and 95th-percentile time of one ResolverModelo call of each back-end on a
 // realistic "Fórmula" (40 raw materials, 15 nutrients, 5 groups), linear and
-// mixed-integer, beside running glpsol on the same LP file.
+// mixed-integer, beside running glpsol on the same LP file; then both back-ends on the
+// whole-kilogram "Adubação" plans, plan by plan, with the worst ratio.
 #include "BlendModelGenerator.h"
+#include "PlanModelGenerator.h"
 #include "engine/Solver.h"
 #include "engine/choice/BackendChoice.h"
 
@@ -134,16 +137,82 @@ void Bench(bool mip, const QTemporaryDir& dir) {
               msk / gsk);
 }
 
+// Milliseconds of one solve of the plan by the back-end under the time limit; NAN when
+// the run found no proven optimum.
+double TimePlan(qv::SolverBackend& backend, const plangen::Plan& plan, const std::string& base, double limit,
+                double& objective) {
+  qv::TRestr restr;
+  qv::TVarList vars;
+  plangen::Build(plan, restr, vars);
+  qv::SolveControl c;
+  c.tempoLimite = limit;
+  const auto start = Clock::now();
+  const qv::SolveOutcome out = backend.resolverModelo(restr, vars, base, c);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  objective = out.optimal ? out.objective : NAN;
+  return ms;
+}
+
+// Every whole-kilogram plan once by each back-end: the ratio MOSEK / GLPK plan by plan,
+// its median and its worst, and any plan the back-ends disagree on.
+void BenchPlans(const QTemporaryDir& dir, int count, double limit) {
+  const auto mosek = qv::makeBackend("mosek");
+  const auto glpk = qv::makeBackend("glpk");
+  const std::string mBase = dir.filePath("plano-msk").toStdString();
+  const std::string gBase = dir.filePath("plano-gsk").toStdString();
+  const std::vector<plangen::Plan> plans = plangen::WholeKilogramPlans(count);
+  std::vector<double> ratios;
+  double worst = 0.0, sumM = 0.0, sumG = 0.0;
+  std::size_t worstAt = 0;
+  int disagree = 0;
+  std::printf("%-8s %5s %12s %12s %9s\n", "plano", "MPs", "MOSEK ms", "GLPK ms", "razão");
+  for (std::size_t k = 0; k < plans.size(); ++k) {
+    double objM = 0.0, objG = 0.0;
+    const double m = TimePlan(*mosek, plans[k], mBase, limit, objM);
+    const double g = TimePlan(*glpk, plans[k], gBase, limit, objG);
+    const bool same = !std::isnan(objM) && !std::isnan(objG) &&
+                      std::fabs(objM - objG) <= 1e-6 * std::max(1.0, std::fabs(objG));
+    disagree += same ? 0 : 1;
+    const double r = m / g;
+    ratios.push_back(r);
+    sumM += m;
+    sumG += g;
+    if (r > worst)
+      worst = r, worstAt = k;
+    std::printf("%-8zu %5zu %12.1f %12.1f %9.2f%s\n", k + 1, plans[k].materials.size(), m, g, r,
+                same ? "" : (std::isnan(objM) || std::isnan(objG) ? "  sem ótimo" : "  custos diferem"));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("Planos-kg  %zu planos  MOSEK/GLPK mediana %.2fx  pior %.2fx (plano %zu)  total %.0f / %.0f ms"
+              "  divergências %d (limite %.0f s)\n",
+              plans.size(), ratios[ratios.size() / 2], worst, worstAt + 1, sumM, sumG, disagree, limit);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  double limit = 30.0;
+  int plans = 78;
+  bool formula = true;
+  const QStringList a = app.arguments();
+  for (qsizetype i = 1; i + 1 < a.size(); i += 2) {
+    if (a[i] == "--limit")
+      limit = a[i + 1].toDouble();
+    else if (a[i] == "--plans")
+      plans = a[i + 1].toInt();
+    else if (a[i] == "--formula")
+      formula = a[i + 1] != "0";
+  }
   const QTemporaryDir dir;
   if (!dir.isValid()) {
     std::fprintf(stderr, "Não foi possível criar a pasta temporária\n");
     return 1;
   }
-  Bench(false, dir);
-  Bench(true, dir);
+  if (formula) {
+    Bench(false, dir);
+    Bench(true, dir);
+  }
+  BenchPlans(dir, plans, limit);
   return 0;
 }

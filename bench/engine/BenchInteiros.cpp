@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
   shape.optionalChance = 0.5;
   shape.maxWholeSteps = 3;
   std::printf("%-6s %12s %12s %8s  %s\n", "modelo", "COIN-OR ms", "GLPK ms", "razão", "observação");
-  double somaLog = 0;
-  int n = 0;
+  double somaLog = 0, pior = 0;
+  int n = 0, modeloPior = 0;
   for (int k = 1; k <= modelos; ++k) {
     const blendgen::Blend b = blendgen::Generate(rng, shape);
     double ms[2] = {};
@@ -68,9 +68,11 @@ int main(int argc, char** argv) {
       obs = " custos diferem";
     std::printf("%-6d %12.1f %12.1f %8.2f %s\n", k, ms[0], ms[1], ms[0] / ms[1], obs.c_str());
     somaLog += std::log(ms[0] / ms[1]);
+    if (ms[0] / ms[1] > pior)
+      pior = ms[0] / ms[1], modeloPior = k;
     ++n;
   }
-  std::printf("razão geométrica COIN-OR / GLPK: %.2f (limite %.0f s, %d matérias-primas)\n", std::exp(somaLog / n),
-              limite, materiais);
+  std::printf("razão geométrica COIN-OR / GLPK: %.2f, pior %.2f (modelo %d) (limite %.0f s, %d matérias-primas)\n",
+              std::exp(somaLog / n), pior, modeloPior, limite, materiais);
   return 0;
 }
