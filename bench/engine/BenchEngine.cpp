@@ -1,8 +1,9 @@
-// bench_engine [--limit S] [--plans N] [--formula 0]
+// bench_engine [--limit S] [--plans N] [--plan K] [--runs R] [--cpu 1] [--formula 0]
 // Median and 95th-percentile time of one ResolverModelo call of each back-end on a
 // realistic "Fórmula" (40 raw materials, 15 nutrients, 5 groups), linear and
 // mixed-integer, beside running glpsol on the same LP file; then both back-ends on the
 // whole-kilogram "Adubação" plans, plan by plan, with the worst ratio.
+#include "BenchClock.h"
 #include "BlendModelGenerator.h"
 #include "PlanModelGenerator.h"
 #include "engine/Solver.h"
@@ -137,39 +138,58 @@ void Bench(bool mip, const QTemporaryDir& dir) {
               msk / gsk);
 }
 
-// Milliseconds of one solve of the plan by the back-end under the time limit; NAN when
-// the run found no proven optimum.
+// Milliseconds of one solve of the plan by the back-end under the time limit; objective
+// is NAN when the run found no proven optimum.
 double TimePlan(qv::SolverBackend& backend, const plangen::Plan& plan, const std::string& base, double limit,
-                double& objective) {
+                bool cpu, double& objective) {
   qv::TRestr restr;
   qv::TVarList vars;
   plangen::Build(plan, restr, vars);
   qv::SolveControl c;
   c.tempoLimite = limit;
-  const auto start = Clock::now();
+  const double start = bench::NowMs(cpu);
   const qv::SolveOutcome out = backend.resolverModelo(restr, vars, base, c);
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   objective = out.optimal ? out.objective : NAN;
-  return ms;
+  return bench::NowMs(cpu) - start;
 }
 
-// Every whole-kilogram plan once by each back-end: the ratio MOSEK / GLPK plan by plan,
-// its median and its worst, and any plan the back-ends disagree on.
-void BenchPlans(const QTemporaryDir& dir, int count, double limit) {
+double MedianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Every whole-kilogram plan by each back-end (the median of a few runs): the ratio
+// MOSEK / GLPK plan by plan, its median and its worst, and any plan the back-ends
+// disagree on.
+void BenchPlans(const QTemporaryDir& dir, int count, int only, double limit, int runs, bool cpu) {
   const auto mosek = qv::makeBackend("mosek");
   const auto glpk = qv::makeBackend("glpk");
   const std::string mBase = dir.filePath("plano-msk").toStdString();
   const std::string gBase = dir.filePath("plano-gsk").toStdString();
-  const std::vector<plangen::Plan> plans = plangen::WholeKilogramPlans(count);
+  std::vector<plangen::Plan> plans = plangen::WholeKilogramPlans(std::max(count, only));
+  if (only > 0) // one plan alone, under its own number
+    plans.erase(plans.begin(), plans.begin() + (only - 1)), plans.resize(1);
   std::vector<double> ratios;
   double worst = 0.0, sumM = 0.0, sumG = 0.0;
   std::size_t worstAt = 0;
   int disagree = 0;
+  if (!plans.empty()) { // the first solve of a process pays for loading and first touches
+    double objective = 0.0;
+    TimePlan(*mosek, plans[0], mBase, limit, cpu, objective);
+    TimePlan(*glpk, plans[0], gBase, limit, cpu, objective);
+  }
   std::printf("%-8s %5s %12s %12s %9s\n", "plano", "MPs", "MOSEK ms", "GLPK ms", "razão");
   for (std::size_t k = 0; k < plans.size(); ++k) {
     double objM = 0.0, objG = 0.0;
-    const double m = TimePlan(*mosek, plans[k], mBase, limit, objM);
-    const double g = TimePlan(*glpk, plans[k], gBase, limit, objG);
+    std::vector<double> tm, tg;
+    // Runs alternate between the back-ends so that the machine's load weighs on both alike;
+    // a run to the time limit is not repeated.
+    for (int r = 0; r < runs && (r == 0 || (!std::isnan(objM) && !std::isnan(objG))); ++r) {
+      tm.push_back(TimePlan(*mosek, plans[k], mBase, limit, cpu, objM));
+      tg.push_back(TimePlan(*glpk, plans[k], gBase, limit, cpu, objG));
+    }
+    const double m = MedianOf(tm);
+    const double g = MedianOf(tg);
     const bool same = !std::isnan(objM) && !std::isnan(objG) &&
                       std::fabs(objM - objG) <= 1e-6 * std::max(1.0, std::fabs(objG));
     disagree += same ? 0 : 1;
@@ -179,13 +199,14 @@ void BenchPlans(const QTemporaryDir& dir, int count, double limit) {
     sumG += g;
     if (r > worst)
       worst = r, worstAt = k;
-    std::printf("%-8zu %5zu %12.1f %12.1f %9.2f%s\n", k + 1, plans[k].materials.size(), m, g, r,
+    std::printf("%-8zu %5zu %12.1f %12.1f %9.2f%s\n", only > 0 ? static_cast<std::size_t>(only) : k + 1, plans[k].materials.size(), m, g, r,
                 same ? "" : (std::isnan(objM) || std::isnan(objG) ? "  sem ótimo" : "  custos diferem"));
   }
   std::sort(ratios.begin(), ratios.end());
   std::printf("Planos-kg  %zu planos  MOSEK/GLPK mediana %.2fx  pior %.2fx (plano %zu)  total %.0f / %.0f ms"
-              "  divergências %d (limite %.0f s)\n",
-              plans.size(), ratios[ratios.size() / 2], worst, worstAt + 1, sumM, sumG, disagree, limit);
+              "  divergências %d (limite %.0f s, mediana de %d, %s)\n",
+              plans.size(), ratios[ratios.size() / 2], worst, worstAt + 1, sumM, sumG, disagree, limit, runs,
+              cpu ? "tempo de processador" : "tempo de relógio");
 }
 
 } // namespace
@@ -194,6 +215,9 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   double limit = 30.0;
   int plans = 78;
+  int runs = 5;
+  int only = 0;
+  bool cpu = false;
   bool formula = true;
   const QStringList a = app.arguments();
   for (qsizetype i = 1; i + 1 < a.size(); i += 2) {
@@ -201,6 +225,12 @@ int main(int argc, char** argv) {
       limit = a[i + 1].toDouble();
     else if (a[i] == "--plans")
       plans = a[i + 1].toInt();
+    else if (a[i] == "--plan")
+      only = a[i + 1].toInt();
+    else if (a[i] == "--cpu")
+      cpu = a[i + 1] != "0";
+    else if (a[i] == "--runs")
+      runs = std::max(1, a[i + 1].toInt());
     else if (a[i] == "--formula")
       formula = a[i + 1] != "0";
   }
@@ -213,6 +243,6 @@ int main(int argc, char** argv) {
     Bench(false, dir);
     Bench(true, dir);
   }
-  BenchPlans(dir, plans, limit);
+  BenchPlans(dir, plans, only, limit, runs, cpu);
   return 0;
 }
