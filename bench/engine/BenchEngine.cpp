@@ -52,8 +52,9 @@ std::vector<double> Time(int n, const std::function<bool(Clock::duration&)>& f) 
   return us;
 }
 
+// Microseconds of n solves; files gets the part of each spent writing the back-end's files.
 std::vector<double> TimeBackend(qv::SolverBackend& backend, const blendgen::Blend& blend,
-                                const std::string& base, int n, double& objective) {
+                                const std::string& base, int n, double& objective, std::vector<double>& files) {
   return Time(n, [&](Clock::duration& d) {
     qv::TRestr restr;
     qv::TVarList vars;
@@ -62,6 +63,7 @@ std::vector<double> TimeBackend(qv::SolverBackend& backend, const blendgen::Blen
     const qv::SolveOutcome out = backend.resolverModelo(restr, vars, base);
     d = Clock::now() - start;
     objective = out.objective;
+    files.push_back(out.arquivosMs * 1000.0);
     return out.optimal;
   });
 }
@@ -110,16 +112,19 @@ void Bench(bool mip, const QTemporaryDir& dir) {
     bases.push_back(
         QDir(dir.path()).filePath(QString::fromStdString(backends.back()->filePrefix())).toStdString());
   }
-  std::vector<std::vector<double>> us(backends.size());
+  std::vector<std::vector<double>> us(backends.size()), files(backends.size());
   std::vector<double> objectives(backends.size(), NAN);
   std::vector<double> glpsol;
   bool failed = false;
   for (int r = -1; r < rounds && !failed; ++r) {
     for (std::size_t b = 0; b < backends.size(); ++b) {
-      const auto t = TimeBackend(*backends[b], blend, bases[b], perRound, objectives[b]);
+      std::vector<double> f;
+      const auto t = TimeBackend(*backends[b], blend, bases[b], perRound, objectives[b], f);
       failed = failed || t.empty();
-      if (r >= 0) // round -1 warms up
+      if (r >= 0) { // round -1 warms up
         us[b].insert(us[b].end(), t.begin(), t.end());
+        files[b].insert(files[b].end(), f.begin(), f.end());
+      }
     }
     // glpsol reads the very model file the GLPK back-end wrote.
     const auto t = TimeGlpsol(dir.filePath("gsk.lp"), dir.filePath("glpsol.txt"), 1);
@@ -129,7 +134,15 @@ void Bench(bool mip, const QTemporaryDir& dir) {
   for (std::size_t b = 0; b < backends.size(); ++b)
     Print(model, backends[b]->name().c_str(), failed ? std::vector<double>() : us[b], objectives[b]);
   Print(model, "glpsol", glpsol, NAN);
-  if (failed || glpsol.empty())
+  if (failed)
+    return;
+  for (std::size_t b = 0; b < backends.size(); ++b) {
+    const double f = Summarise(files[b]).median;
+    const double all = Summarise(us[b]).median;
+    std::printf("%-14s %-8s files median %9.1f us  solve without files %9.1f us  files/solve %.2f\n", model,
+                backends[b]->name().c_str(), f, all - f, f / (all - f));
+  }
+  if (glpsol.empty())
     return;
   const double g = Summarise(glpsol).median;
   const double msk = Summarise(us[0]).median;
@@ -173,7 +186,9 @@ void BenchPlans(const QTemporaryDir& dir, int count, int only, double limit, int
   double worst = 0.0, sumM = 0.0, sumG = 0.0;
   std::size_t worstAt = 0;
   int disagree = 0;
-  if (!plans.empty()) { // the first solve of a process pays for loading and first touches
+  if (plans.empty())
+    return;
+  { // the first solve of a process pays for loading and first touches
     double objective = 0.0;
     TimePlan(*mosek, plans[0], mBase, limit, cpu, objective);
     TimePlan(*glpk, plans[0], gBase, limit, cpu, objective);
