@@ -1,5 +1,6 @@
 #include "engine/gusek/SolverGusek.h"
 
+#include "engine/FreedMemory.h"
 #include "engine/ScopedMs.h"
 #include "engine/WholeFile.h"
 #include "engine/gusek/BigMTightener.h"
@@ -350,6 +351,7 @@ void Resolver(TRestr& Restr, TVarList& Vars, const std::string& FileBase, const 
   double& ObjVal = out.objective;
   int& Status = out.status;
   glp_term_out(GLP_OFF);
+  qv::keepFreedMemory();
   if (!ValidModel(Restr, Vars))
     return;
   const ProbPtr p = BuildProblem(Restr, Vars);

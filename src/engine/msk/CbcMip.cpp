@@ -39,14 +39,14 @@ void configure(CbcModel& cbc, double intTol, CoinMessageHandler& handler, const 
   cbc.setAllowableFractionGap(1e-12);
   cbc.setCutoffIncrement(1e-9);
   // Tuned for blends and whole-kilogram plans (a few dozen columns, binaries or whole
-  // quantities): strong branching on a few candidates until five branchings of a column
+  // quantities): strong branching on a few candidates until two branchings of a column
   // have been seen, then its pseudo-costs; the node of best bound first, since the
   // incumbent comes early (from the rounded relaxation and the rounding heuristic) and
   // what is left is proving it; no cut generators (on these models they cost more than
   // the nodes they save); and no LP check of each incumbent, since every optimum is
   // re-solved with its integers fixed anyway.
   cbc.setNumberStrong(5);
-  cbc.setNumberBeforeTrust(5);
+  cbc.setNumberBeforeTrust(2);
   cbc.setSpecialOptions(cbc.specialOptions() | 4);
   CbcCompareObjective bestBound; // Cbc keeps a clone
   cbc.setNodeComparison(bestBound);

@@ -1,31 +1,12 @@
 #include "engine/msk/MskEnvironment.h"
 
-#include <malloc.h>
+#include "engine/FreedMemory.h"
 
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
-namespace {
-
-// Clp allocates and frees its factorisation arrays for every LP of a branch and bound;
-// with glibc's default thresholds each free hands the memory back to the kernel and the
-// next solve faults it in again, which took most of a search's time. Memory freed is
-// kept for the process instead (once, for every program that creates an environment).
-void keepFreedMemory() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    constexpr int kKeep = 256 * 1024 * 1024;
-    mallopt(M_TRIM_THRESHOLD, kKeep);
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
-  });
-}
-
-} // namespace
-
 MskEnvironment::MskEnvironment(std::string path) : logPath(std::move(path)) {
-  keepFreedMemory();
+  qv::keepFreedMemory();
   if (logPath.empty()) {
     std::error_code ec;
     const auto dir = std::filesystem::temp_directory_path(ec);
