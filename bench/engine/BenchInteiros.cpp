@@ -46,6 +46,16 @@ int main(int argc, char** argv) {
   shape.groups = 6;
   shape.optionalChance = 0.5;
   shape.maxWholeSteps = 3;
+  { // the first solve of a process pays for loading and first touches: a copy of the first model, untimed
+    std::mt19937 copia = rng;
+    const blendgen::Blend b = blendgen::Generate(copia, shape);
+    for (const char* nome : {"mosek", "glpk"}) {
+      qv::TRestr restr;
+      qv::TVarList vars;
+      blendgen::Build(b, restr, vars);
+      qv::makeBackend(nome)->resolverModelo(restr, vars, dir.filePath("aquecimento").toStdString());
+    }
+  }
   std::printf("%-6s %12s %12s %8s  %s\n", "modelo", "COIN-OR ms", "GLPK ms", "razão", "observação");
   double somaLog = 0, pior = 0;
   int n = 0, modeloPior = 0;
