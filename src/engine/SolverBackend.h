@@ -26,6 +26,7 @@ struct SolveOutcome {
   double objective = 0.0; // primal objective (GLPK: ObjVal); written only when the solver reached a verdict
   double dualObjective = 0.0;
   int status = 0; // the library's status (GLPK solution status, MOSEK optimise return code)
+  double arquivosMs = 0.0; // milliseconds spent writing the back-end's model and solution files
 };
 
 // One solver back-end: turns a filled model into the library's problem, solves it

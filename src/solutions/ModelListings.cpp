@@ -2,12 +2,15 @@
 
 #include "data/EUserException.h"
 #include "engine/Solver.h"
+#include "engine/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 namespace qv {
 
@@ -16,13 +19,10 @@ namespace {
 void salvarOrdenado(QStringList linhas, const QString& path) {
   std::sort(linhas.begin(), linhas.end(),
             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  // A new file rather than a truncated one: ext4 flushes a file rewritten after truncation
-  // when it is closed, which costs more than building and solving the model.
-  QFile::remove(path);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+  const QByteArray text = linhas.join(QLatin1Char('\n')).append(QLatin1Char('\n')).toUtf8();
+  if (writeWholeFile(path.toLocal8Bit().toStdString(), std::string_view(text.constData(), text.size())) !=
+      FileWrite::Ok)
     throw EUserException(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(path));
-  f.write(linhas.join(QLatin1Char('\n')).append(QLatin1Char('\n')).toUtf8());
 }
 
 } // namespace
@@ -58,6 +58,14 @@ void LimparArquivosModelo(const QString& dir) {
   for (const QString& name : d.entryList(
            {QStringLiteral("*.lp"), QStringLiteral("*.lp.txt"), QStringLiteral("*.lp.inv")}, QDir::Files))
     QFile::remove(d.filePath(name));
+}
+
+void LimparArquivosModeloUmaVez(const QString& dir) {
+  static std::mutex guarda;
+  static std::set<QString> limpas;
+  const std::lock_guard<std::mutex> lock(guarda);
+  if (limpas.insert(QDir(dir).absolutePath()).second)
+    LimparArquivosModelo(dir);
 }
 
 } // namespace qv

@@ -14,5 +14,9 @@ void EscreverListagens(const TRestr& restr, const TVarList& vars, const QString&
 
 // Deletes the model files of an earlier run ("*.lp", "*.lp.txt", "*.lp.inv") from dir.
 void LimparArquivosModelo(const QString& dir);
+// The same, only the first time this process asks for the folder: what a run leaves there
+// is rewritten by its next optimisation, so one cleaning per run is enough, however many
+// solutions it optimises.
+void LimparArquivosModeloUmaVez(const QString& dir);
 
 } // namespace qv

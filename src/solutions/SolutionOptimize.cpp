@@ -46,7 +46,7 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
 
   const QString dir = m_dirTemp.isEmpty() ? QDir::tempPath() + QLatin1Char('/') : m_dirTemp;
   QDir().mkpath(dir);
-  LimparArquivosModelo(dir);
+  LimparArquivosModeloUmaVez(dir);
   m_timings.arquivos += ms(t);
 
   // A new rate takes part in the model and is written with the results, or not at all.

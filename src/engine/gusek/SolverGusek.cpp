@@ -1,6 +1,10 @@
 #include "engine/gusek/SolverGusek.h"
 
+#include "engine/FreedMemory.h"
+#include "engine/ScopedMs.h"
+#include "engine/WholeFile.h"
 #include "engine/gusek/BigMTightener.h"
+#include "engine/gusek/GlpkText.h"
 
 #include <glpk.h>
 
@@ -279,11 +283,11 @@ bool SolveMip(glp_prob* p, const TVarList& vars, int& status, const qv::SolveCon
   return optimal;
 }
 
-// Replaces a file by a new one rather than truncating it: ext4 flushes a truncated
-// file to disk when it is closed, which costs more than the whole solve.
-template <typename Write> void WriteFresh(const std::string& file, Write write) {
-  std::remove(file.c_str());
-  write(file.c_str());
+// One of the back-end's files, timed; a file that cannot be written is left out, as
+// GLPK's own writers did.
+template <typename Text> void WriteFile(const std::string& file, double& ms, Text text) {
+  const qv::ScopedMs timed(ms);
+  qv::writeWholeFile(file, text());
 }
 
 void ReadLp(glp_prob* p, TRestr& restr, TVarList& vars, double& objVal) {
@@ -347,10 +351,11 @@ void Resolver(TRestr& Restr, TVarList& Vars, const std::string& FileBase, const 
   double& ObjVal = out.objective;
   int& Status = out.status;
   glp_term_out(GLP_OFF);
+  qv::keepFreedMemory();
   if (!ValidModel(Restr, Vars))
     return;
   const ProbPtr p = BuildProblem(Restr, Vars);
-  WriteFresh(FileBase + ".lp", [&](const char* f) { glp_write_lp(p.get(), nullptr, f); });
+  WriteFile(FileBase + ".lp", out.arquivosMs, [&] { return GlpkText::lp(p.get()); });
 
   const bool mip = Vars.IntSolution();
   if (Controle.cancelado && Controle.cancelado()) {
@@ -365,10 +370,10 @@ void Resolver(TRestr& Restr, TVarList& Vars, const std::string& FileBase, const 
   out.optimal = !out.limiteTempo;
   if (mip) {
     ReadMip(p.get(), Restr, Vars, ObjVal);
-    WriteFresh(FileBase + ".sol", [&](const char* f) { glp_print_mip(p.get(), f); });
+    WriteFile(FileBase + ".sol", out.arquivosMs, [&] { return GlpkText::mip(p.get()); });
   } else {
     ReadLp(p.get(), Restr, Vars, ObjVal);
-    WriteFresh(FileBase + ".sol", [&](const char* f) { glp_print_sol(p.get(), f); });
+    WriteFile(FileBase + ".sol", out.arquivosMs, [&] { return GlpkText::sol(p.get()); });
   }
   // A point kept without proof must hold every row of the model as built.
   if (out.melhorPonto)

@@ -1,5 +1,7 @@
 #include "engine/mosek/SolverMosek.h"
 
+#include "engine/ScopedMs.h"
+
 #include <cstdio>
 #include <functional>
 #include <filesystem>
@@ -190,7 +192,10 @@ qv::SolveOutcome ResolverModeloControlado(MSKenv_t Env, qv::TRestr& Restr, qv::T
   if (Controle.cancelado)
     VerificarMosek(MSK_putcallbackfunc(raw, PerguntarCancelado, const_cast<std::function<bool()>*>(&Controle.cancelado)));
   MSK_echotask(raw, MSK_STREAM_MSG, "Iniciar Otimização\r");
-  MSK_writedata(raw, (FileBase + ".lp").c_str());
+  {
+    const qv::ScopedMs timed(out.arquivosMs);
+    MSK_writedata(raw, (FileBase + ".lp").c_str());
+  }
   RetCode = MSK_optimize(raw);
   out.cancelado = RetCode == MSK_RES_TRM_USER_CALLBACK;
   out.limiteTempo = RetCode == MSK_RES_TRM_MAX_TIME;
@@ -203,7 +208,10 @@ qv::SolveOutcome ResolverModeloControlado(MSKenv_t Env, qv::TRestr& Restr, qv::T
     return out; // the time limit came before any point
   out.optimal = !out.limiteTempo && (solsta == MSK_SOL_STA_OPTIMAL || solsta == MSK_SOL_STA_INTEGER_OPTIMAL);
   LerSolucao(raw, sol, Restr, Vars);
-  MSK_writesolution(raw, sol, (FileBase + ".sol").c_str());
+  {
+    const qv::ScopedMs timed(out.arquivosMs);
+    MSK_writesolution(raw, sol, (FileBase + ".sol").c_str());
+  }
   // A point kept without proof must hold every row of the model as built.
   out.melhorPonto = out.limiteTempo && solsta == MSK_SOL_STA_INTEGER_FEASIBLE && qv::AtendeTodasRestricoes(Restr, Vars);
   if (!out.optimal && !out.limiteTempo)

@@ -2,7 +2,9 @@
 
 #include "engine/msk/BigMTightener.h"
 
+#include <coin/CbcCompareObjective.hpp>
 #include <coin/CbcEventHandler.hpp>
+#include <coin/CbcHeuristic.hpp>
 #include <coin/CbcModel.hpp>
 #include <coin/ClpSimplex.hpp>
 #include <coin/CoinMessageHandler.hpp>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace qv::msk {
 
@@ -35,13 +38,46 @@ void configure(CbcModel& cbc, double intTol, CoinMessageHandler& handler, const 
   cbc.setAllowableGap(1e-9);
   cbc.setAllowableFractionGap(1e-12);
   cbc.setCutoffIncrement(1e-9);
-  // Tuned for small blends (a few dozen columns, a handful of binaries): no cut
-  // generators or heuristics (none are added when CbcModel is driven directly), strong
-  // branching on a few candidates at every node instead of pseudo-costs, and no LP check
-  // of each incumbent, since every optimum is re-solved with its integers fixed anyway.
+  // Tuned for blends and whole-kilogram plans (a few dozen columns, binaries or whole
+  // quantities): strong branching on a few candidates until two branchings of a column
+  // have been seen, then its pseudo-costs; the node of best bound first, since the
+  // incumbent comes early (from the rounded relaxation and the rounding heuristic) and
+  // what is left is proving it; no cut generators (on these models they cost more than
+  // the nodes they save); and no LP check of each incumbent, since every optimum is
+  // re-solved with its integers fixed anyway.
   cbc.setNumberStrong(5);
-  cbc.setNumberBeforeTrust(0);
+  cbc.setNumberBeforeTrust(2);
   cbc.setSpecialOptions(cbc.specialOptions() | 4);
+  CbcCompareObjective bestBound; // Cbc keeps a clone
+  cbc.setNodeComparison(bestBound);
+  CbcRounding rounding(cbc);
+  cbc.addHeuristic(&rounding); // Cbc keeps a clone
+}
+
+// Rounds the relaxation's integers (to the nearest, then up, then down), fixes them and
+// solves for the rest: the first rounding that leaves a feasible LP gives the search
+// its first incumbent (Cbc checks it before taking it).
+void startFromRoundedRelaxation(CbcModel& cbc, const MskModel& m) {
+  const OsiSolverInterface* root = cbc.solver();
+  if (!root->isProvenOptimal())
+    return;
+  const std::vector<double> lp(root->getColSolution(), root->getColSolution() + m.numvar);
+  const auto nearest = [](double v) { return std::round(v); };
+  const auto up = [](double v) { return std::ceil(v - 1e-9); };
+  const auto down = [](double v) { return std::floor(v + 1e-9); };
+  for (const auto& round : {+nearest, +up, +down}) {
+    const std::unique_ptr<OsiSolverInterface> s(root->clone());
+    for (int j = 0; j < m.numvar; ++j)
+      if (m.isInt[j]) {
+        const double r = std::clamp(round(lp[j]), s->getColLower()[j], s->getColUpper()[j]);
+        s->setColBounds(j, r, r);
+      }
+    s->resolve();
+    if (s->isProvenOptimal()) {
+      cbc.setBestSolution(s->getColSolution(), m.numvar, s->getObjValue(), true);
+      return;
+    }
+  }
 }
 
 // Asks Cbc to stop at its next event once the caller wants it (Cbc keeps a clone).
@@ -74,6 +110,7 @@ Verdict CbcMip::branchAndBound(const MskModel& m, double intTol, std::vector<dou
   const StopHandler stopHandler(stop);
   cbc.passInEventHandler(&stopHandler);
   cbc.initialSolve();
+  startFromRoundedRelaxation(cbc, m);
   cbc.branchAndBound();
   if (stop.now())
     return Verdict::Stopped;

@@ -1,9 +1,12 @@
 #include "engine/msk/MskEnvironment.h"
 
+#include "engine/FreedMemory.h"
+
 #include <filesystem>
 #include <system_error>
 
 MskEnvironment::MskEnvironment(std::string path) : logPath(std::move(path)) {
+  qv::keepFreedMemory();
   if (logPath.empty()) {
     std::error_code ec;
     const auto dir = std::filesystem::temp_directory_path(ec);

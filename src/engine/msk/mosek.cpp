@@ -1,6 +1,7 @@
 // The C entry points: argument checks, then the environment and task objects.
 #include "engine/msk/mosek.h"
 
+#include "engine/WholeFile.h"
 #include "engine/msk/IisFilter.h"
 #include "engine/msk/LpWriter.h"
 #include "engine/msk/MskEnvironment.h"
@@ -8,8 +9,6 @@
 #include "engine/msk/SolutionWriter.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <new>
 
 namespace {
@@ -28,17 +27,14 @@ template <class F> MSKrescodee guarded(F&& f) noexcept {
 template <class W> MSKrescodee writeFile(const char* filename, const W& writer) {
   if (!filename || !*filename)
     return MSK_RES_ERR_ARGUMENT;
-  // Truncating a file in place costs milliseconds on journalling file systems; a new
-  // file in its place does not.
-  std::error_code ec;
-  std::filesystem::remove(filename, ec);
-  std::ofstream out(filename, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out)
+  switch (qv::writeWholeFile(filename, writer.text())) {
+  case qv::FileWrite::Ok:
+    return MSK_RES_OK;
+  case qv::FileWrite::CannotOpen:
     return MSK_RES_ERR_FILE_OPEN;
-  const std::string text = writer.text();
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  return out ? MSK_RES_OK : MSK_RES_ERR_FILE_WRITE;
+  default:
+    return MSK_RES_ERR_FILE_WRITE;
+  }
 }
 
 MSKrescodee taskCheck(MSKtask_t task) {

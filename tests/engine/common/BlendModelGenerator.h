@@ -230,6 +230,40 @@ inline Blend Generate(std::mt19937& rng, const Shape& shape) {
   return b;
 }
 
+// The rows of an optional raw material at column j: either 0 or between min and cap,
+// through its binary "YP<id>a".
+inline void AddOptional(qv::TRestr& restr, qv::TVarList& vars, int j, const std::string& id, double min,
+                        double cap) {
+  using namespace qv;
+  vars[j].Min = 0.0;
+  vars[j].Max = cap;
+  const int y = vars.Add("YP" + id + "a");
+  vars[y].Faixa = true;
+  vars[y].Max = 1.0;
+  vars[y].VarType = vtInt;
+  const int lmin = restr.Add("P" + id + "_Min", 0.0, sgMaiorIgual);
+  vars[j].AddRestr(lmin, 1.0);
+  vars[y].AddRestr(lmin, -std::max(min, 0.0));
+  const int lmax = restr.Add("P" + id + "_Max", 0.0, sgMenorIgual);
+  vars[j].AddRestr(lmax, 1.0);
+  vars[y].AddRestr(lmax, -cap);
+}
+
+// The row "N<id>Z" and the variable "N<id>" of a nutrient: coef[k] of column cols[k].
+inline void AddNutrient(qv::TRestr& restr, qv::TVarList& vars, const std::vector<int>& cols, int id, double min,
+                        double max, const std::vector<double>& coef) {
+  using namespace qv;
+  const std::string name = "N" + std::to_string(id);
+  const int row = restr.Add(name + "Z", 0.0, sgIgual);
+  const int v = vars.Add(name);
+  vars[v].AddRestr(row, -1.0);
+  vars[v].Faixa = true;
+  vars[v].Min = min;
+  vars[v].Max = max;
+  for (std::size_t k = 0; k < cols.size(); ++k)
+    vars[cols[k]].AddRestr(row, coef[k]);
+}
+
 // Fills an empty model with the blend, in the builder's order of variables and rows.
 inline void Build(const Blend& b, qv::TRestr& restr, qv::TVarList& vars) {
   using namespace qv;
@@ -241,18 +275,7 @@ inline void Build(const Blend& b, qv::TRestr& restr, qv::TVarList& vars) {
     vars[j].Faixa = true;
     const double cap = m.bounded ? std::min(m.max, kCap) : kCap;
     if (m.optional && m.bounded) {
-      vars[j].Min = 0.0;
-      vars[j].Max = cap;
-      const int y = vars.Add("YP" + id + "a");
-      vars[y].Faixa = true;
-      vars[y].Max = 1.0;
-      vars[y].VarType = vtInt;
-      const int lmin = restr.Add("P" + id + "_Min", 0.0, sgMaiorIgual);
-      vars[j].AddRestr(lmin, 1.0);
-      vars[y].AddRestr(lmin, -std::max(m.min, 0.0));
-      const int lmax = restr.Add("P" + id + "_Max", 0.0, sgMenorIgual);
-      vars[j].AddRestr(lmax, 1.0);
-      vars[y].AddRestr(lmax, -cap);
+      AddOptional(restr, vars, j, id, m.min, cap);
     } else {
       vars[j].Min = m.bounded ? std::max(m.min, 0.0) : 0.0;
       vars[j].Max = cap;
@@ -267,15 +290,10 @@ inline void Build(const Blend& b, qv::TRestr& restr, qv::TVarList& vars) {
   for (const int j : p)
     vars[j].AddRestr(soma, 1.0);
   for (std::size_t n = 0; n < b.nutrients.size(); ++n) {
-    const std::string id = std::to_string(b.nutrients[n].id);
-    const int row = restr.Add("N" + id + "Z", 0.0, sgIgual);
-    const int v = vars.Add("N" + id);
-    vars[v].AddRestr(row, -1.0);
-    vars[v].Faixa = true;
-    vars[v].Min = b.nutrients[n].min;
-    vars[v].Max = b.nutrients[n].max;
-    for (std::size_t k = 0; k < b.materials.size(); ++k)
-      vars[p[k]].AddRestr(row, b.materials[k].content[n] / 100.0);
+    std::vector<double> coef;
+    for (const Material& m : b.materials)
+      coef.push_back(m.content[n] / 100.0);
+    AddNutrient(restr, vars, p, b.nutrients[n].id, b.nutrients[n].min, b.nutrients[n].max, coef);
   }
   for (std::size_t k = 0; k < b.materials.size(); ++k) {
     if (!b.materials[k].wholeSteps)

@@ -1,4 +1,5 @@
 #include "BlendModelGenerator.h"
+#include "PlanModelGenerator.h"
 #include "engine/Solver.h"
 #include "engine/choice/BackendChoice.h"
 
@@ -76,10 +77,11 @@ void CheckColumns(const TVarList& vars, Result& r, std::ostringstream& out) {
     out << " objetivo " << r.objective << " e não " << objective;
 }
 
-Result Solve(SolverBackend& backend, const blendgen::Blend& blend, const QTemporaryDir& dir) {
+// A blend or a plan, built by its generator's Build.
+template <class Model> Result Solve(SolverBackend& backend, const Model& model, const QTemporaryDir& dir) {
   TRestr restr;
   TVarList vars;
-  blendgen::Build(blend, restr, vars);
+  Build(model, restr, vars);
   const std::string base =
       QDir(dir.path()).filePath(QString::fromStdString(backend.filePrefix())).toStdString();
   const SolveOutcome outcome = backend.resolverModelo(restr, vars, base);
@@ -243,6 +245,24 @@ TEST_F(DifferentialTest, GroupUsedByATinyShareKeepsItsBinary) {
     EXPECT_NEAR(r.objective, 20.032, 1e-6) << backend->name(); // 0.04 % P3, the rest P2
     EXPECT_EQ(r.violations, "") << backend->name();
   }
+}
+
+// Every third whole-kilogram plan of the benchmark's set (the benchmark times all of them).
+TEST_F(DifferentialTest, WholeKilogramPlansGetTheSameOptimumFromBothBackends) {
+  const std::vector<plangen::Plan> plans = plangen::WholeKilogramPlans();
+  int solved = 0;
+  for (std::size_t k = 0; k < plans.size(); k += 3) {
+    const Result g = Solve(*m_glpk, plans[k], m_dir);
+    const Result m = Solve(*m_mosek, plans[k], m_dir);
+    const std::string what = "plano " + std::to_string(k + 1);
+    ASSERT_TRUE(g.optimal) << what;
+    ASSERT_TRUE(m.optimal) << what;
+    ++solved;
+    EXPECT_NEAR(g.objective, m.objective, kTol * std::max(1.0, std::fabs(g.objective))) << what;
+    EXPECT_EQ(g.violations, "") << what << " glpk";
+    EXPECT_EQ(m.violations, "") << what << " mosek";
+  }
+  EXPECT_EQ(solved, 26);
 }
 
 TEST(BackendChoiceTest, NamesChooseTheBackend) {

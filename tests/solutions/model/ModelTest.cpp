@@ -207,6 +207,21 @@ TEST(Model, GroupLinksUseTheGroupsRealUpperBound) {
   EXPECT_EQ(sem.vars.FindVar("G1"), nullptr);
 }
 
+// A run cleans each folder once: files written after that stay for the run.
+TEST(Model, ModelFilesAreClearedOncePerFolderInARun) {
+  QTemporaryDir a, b;
+  const QString da = a.path() + '/', db = b.path() + '/';
+  QFile(da + "velho.lp").open(QIODevice::WriteOnly);
+  LimparArquivosModeloUmaVez(da);
+  EXPECT_FALSE(QFile::exists(da + "velho.lp"));
+  QFile(da + "novo.lp").open(QIODevice::WriteOnly);
+  QFile(db + "velho.lp").open(QIODevice::WriteOnly);
+  LimparArquivosModeloUmaVez(a.path()); // the same folder, named without the slash
+  LimparArquivosModeloUmaVez(db);
+  EXPECT_TRUE(QFile::exists(da + "novo.lp"));
+  EXPECT_FALSE(QFile::exists(db + "velho.lp"));
+}
+
 TEST(Model, ListingsNameEveryColumnAndRowSortedWithoutCase) {
   ModelInput in;
   in.prods = {prod(2, 10), prod(1, 10)};
