@@ -81,7 +81,8 @@ struct ExplicacaoInviabilidade::Elastico {
   std::vector<std::vector<std::int32_t>> colunas; // violation columns of each member
   std::vector<double> sinais;                     // +1/-1 of each violation column
 
-  Elastico(const TRestr& r, const TVarList& v, const std::vector<Membro>& membros, const std::vector<Modo>& modos) {
+  Elastico(const TRestr& r, const TVarList& v, const std::vector<Membro>& membros,
+           const std::vector<Modo>& modos) {
     restr = r;
     std::vector<std::int32_t> linha(membros.size(), -1);
     std::vector<char> livre(static_cast<std::size_t>(v.Count()), 0);

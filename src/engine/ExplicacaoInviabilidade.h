@@ -67,7 +67,8 @@ public:
 
   // Reads the model only. Flags Inv, InvMin and InvMax already set on the model (a
   // back-end's own report) are where the filter starts.
-  ResultadoExplicacao explicar(const TRestr& restr, const TVarList& vars, const RegrasExplicacao& regras = {});
+  ResultadoExplicacao explicar(const TRestr& restr, const TVarList& vars,
+                               const RegrasExplicacao& regras = {});
 
 private:
   struct Elastico;

@@ -40,11 +40,13 @@ public:
   Leitura(const ModelInput& in, const BuiltModel& m) : m_in(in), m_m(m) {
     for (std::size_t i = 0; i < in.prods.size(); ++i) {
       const bool fixo = in.form.tipo == 0;
-      m_origem.insert(m.prodVar[i], {&in.prods[i], nullptr, 1, fixo ? QStringLiteral("%") : QStringLiteral("Kg")});
+      m_origem.insert(m.prodVar[i],
+                      {&in.prods[i], nullptr, 1, fixo ? QStringLiteral("%") : QStringLiteral("Kg")});
     }
     for (const ModelNutr& n : in.nutrs) {
       const bool adub = in.form.tipo == 1;
-      const QString unid = adub ? codeToText(codes::unidAdub(), n.unidAdub) : codeToText(codes::unidNutr(), n.unid);
+      const QString unid =
+          adub ? codeToText(codes::unidAdub(), n.unidAdub) : codeToText(codes::unidNutr(), n.unid);
       m_origem.insert(m.nutrVar.value(n.nutrId), {nullptr, &n, !adub && n.unid == 1 ? 1 : 2, unid});
     }
   }
@@ -80,7 +82,8 @@ public:
 
   QString linhaConflito(const MembroModelo& x) const {
     if (x.tipo == MembroModelo::Linha)
-      return QStringLiteral("Total da mistura: %1 %").arg(numero(m_m.restr.RHS[static_cast<std::size_t>(x.indice)], 1));
+      return QStringLiteral("Total da mistura: %1 %")
+          .arg(numero(m_m.restr.RHS[static_cast<std::size_t>(x.indice)], 1));
     const Origem& o = m_origem[x.indice];
     const bool minimo = x.tipo == MembroModelo::Minimo;
     return QStringLiteral("%1 de %2: %3")
@@ -100,14 +103,16 @@ public:
       a.alvo = minimo ? AlteracaoProposta::MinNutriente : AlteracaoProposta::MaxNutriente;
       a.frase = QStringLiteral("%1 o %2 de %3 de %4 para %5")
                     .arg(minimo ? QStringLiteral("Reduzir") : QStringLiteral("Aumentar"),
-                         minimo ? QStringLiteral("mínimo") : QStringLiteral("máximo"), o.nome(), o.valor(a.atual),
-                         o.valor(proposto));
+                         minimo ? QStringLiteral("mínimo") : QStringLiteral("máximo"), o.nome(),
+                         o.valor(a.atual), o.valor(proposto));
     } else if (minimo) {
       a.alvo = AlteracaoProposta::MinMateria;
-      a.frase = QStringLiteral("Reduzir o mínimo de %1 de %2 para %3").arg(o.nome(), o.valor(a.atual), o.valor(proposto));
+      a.frase = QStringLiteral("Reduzir o mínimo de %1 de %2 para %3")
+                    .arg(o.nome(), o.valor(a.atual), o.valor(proposto));
     } else {
       a.alvo = AlteracaoProposta::MaxMateria;
-      a.frase = QStringLiteral("Permitir até %1 de %2 (hoje %3)").arg(o.valor(proposto), o.nome(), o.valor(a.atual));
+      a.frase = QStringLiteral("Permitir até %1 de %2 (hoje %3)")
+                    .arg(o.valor(proposto), o.nome(), o.valor(a.atual));
     }
     return a;
   }
@@ -120,14 +125,15 @@ private:
     if (t == MembroModelo::Minimo)
       return temValor(p.min) && p.min.toDouble() > 0 ? PapelMembro::Flexivel : PapelMembro::Fixo;
     return temValor(p.max) && p.max.toDouble() < ModelBuilder::cap(m_in.form.tipo) ? PapelMembro::Flexivel
-                                                                                  : PapelMembro::Fixo;
+                                                                                   : PapelMembro::Fixo;
   }
   static PapelMembro papelNutr(const ModelNutr& n, MembroModelo::Tipo t, double maxModelo) {
     if (!n.restr)
       return PapelMembro::Fixo;
     if (t == MembroModelo::Minimo)
       return temValor(n.min) && n.min.toDouble() > 0 ? PapelMembro::Flexivel : PapelMembro::Fixo;
-    return maxModelo < ModelBuilder::viaFloat(ModelBuilder::kNutrMaxLivre) ? PapelMembro::Flexivel : PapelMembro::Fixo;
+    return maxModelo < ModelBuilder::viaFloat(ModelBuilder::kNutrMaxLivre) ? PapelMembro::Flexivel
+                                                                           : PapelMembro::Fixo;
   }
   // The bound as the user typed it (the model holds it through a float).
   double valorRegra(const Origem& o, bool minimo) const {
@@ -143,15 +149,57 @@ private:
   QHash<int, Origem> m_origem; // column -> raw material or nutrient
 };
 
+// The solution's limits without its whole-number rules: what the explanation reads. Group
+// incompatibilities and whole steps go; an optional raw material may be left out, so its
+// minimum goes and its maximum stays a plain bound.
+ModelInput soLimites(const ModelInput& in) {
+  ModelInput l = in;
+  for (ModelProd& p : l.prods)
+    if (l.form.restrProdOpc && p.opc) {
+      p.min = QVariant();
+      p.opc = false;
+    }
+  l.form.restrProdOpc = false;
+  l.form.restrProdInt = false;
+  l.form.restrIcp = false;
+  return l;
+}
+
+bool temRegrasInteiras(const ModelInput& in) {
+  return in.form.restrProdOpc || in.form.restrProdInt || in.form.restrIcp;
+}
+
+// The solution with the proposed bounds typed in.
+ModelInput comAlteracoes(const ModelInput& in, const std::vector<AlteracaoProposta>& alteracoes) {
+  ModelInput out = in;
+  for (const AlteracaoProposta& a : alteracoes) {
+    const bool minimo = a.alvo == AlteracaoProposta::MinNutriente || a.alvo == AlteracaoProposta::MinMateria;
+    if (a.alvo == AlteracaoProposta::MinNutriente || a.alvo == AlteracaoProposta::MaxNutriente) {
+      for (ModelNutr& n : out.nutrs)
+        if (n.nutrId == a.id)
+          (minimo ? n.min : n.max) = a.proposto;
+    } else {
+      for (ModelProd& p : out.prods)
+        if (p.prodId == a.id)
+          (minimo ? p.min : p.max) = a.proposto;
+    }
+  }
+  return out;
+}
+
 } // namespace
 
-ExplicacaoInviavel ExplicacaoSolucao::explicar(const ModelInput& in, SolverBackend& backend, const QString& dirTemp) {
+ExplicacaoInviavel ExplicacaoSolucao::explicar(const ModelInput& original, SolverBackend& backend,
+                                               const QString& dirTemp) {
+  const ModelInput in = soLimites(original);
   BuiltModel m;
   ModelBuilder::build(in, m);
   const Leitura leitura(in, m);
   // Proposals carry the values typed in the editor; the engine gets them as the model holds them.
   QHash<QString, double> digitado;
-  const auto chave = [](const MembroModelo& x) { return QStringLiteral("%1:%2").arg(int(x.tipo)).arg(x.indice); };
+  const auto chave = [](const MembroModelo& x) {
+    return QStringLiteral("%1:%2").arg(int(x.tipo)).arg(x.indice);
+  };
   RegrasExplicacao regras;
   regras.papel = [&](const MembroModelo& x) { return leitura.papel(x); };
   regras.arredondar = [&](const MembroModelo& x, double v) {
@@ -178,8 +226,18 @@ ExplicacaoInviavel ExplicacaoSolucao::explicar(const ModelInput& in, SolverBacke
     out.alteracoes.push_back(leitura.alteracao(mu, digitado.value(chave(mu.membro), mu.proposto)));
   out.violacaoTotal = r.violacaoTotal;
   out.custoConhecido = r.custoConhecido && !out.alteracoes.empty();
+  double objetivo = r.objetivoDepois;
+  if (out.custoConhecido && temRegrasInteiras(original)) {
+    // The blend the user gets keeps the whole-number rules.
+    BuiltModel todo;
+    ModelBuilder::build(comAlteracoes(original, out.alteracoes), todo);
+    const SolveOutcome s = backend.resolverModelo(todo.restr, todo.vars, base);
+    ++out.resolucoes;
+    out.custoConhecido = s.optimal;
+    objetivo = s.objective;
+  }
   if (out.custoConhecido) {
-    out.custoDepois = in.form.tipo == 0 ? r.objetivoDepois * 10.0 : r.objetivoDepois;
+    out.custoDepois = in.form.tipo == 0 ? objetivo * 10.0 : objetivo;
     out.custoTexto = QStringLiteral("Custo da mistura após a mudança: R$ %1").arg(numero(out.custoDepois, 2));
   }
   return out;
@@ -205,8 +263,9 @@ bool ExplicacaoSolucao::aplicar(SolutionDocument& doc, const AlteracaoProposta& 
 }
 
 QString ExplicacaoSolucao::soRegrasInteiras() {
-  return QStringLiteral("Os limites de nutrientes e matérias-primas podem ser atendidos juntos: o que impede a "
-                        "mistura são as regras de inteiros, de matérias-primas opcionais ou de grupos incompatíveis.");
+  return QStringLiteral(
+      "Os limites de nutrientes e matérias-primas podem ser atendidos juntos: o que impede a "
+      "mistura são as regras de inteiros, de matérias-primas opcionais ou de grupos incompatíveis.");
 }
 
 QString ExplicacaoInviavel::texto() const {
@@ -216,7 +275,8 @@ QString ExplicacaoInviavel::texto() const {
   for (const QString& c : conflito)
     t += QStringLiteral("  - ") + c + QLatin1Char('\n');
   if (alteracoes.empty())
-    return t + QStringLiteral("Nenhuma mudança dos limites de nutrientes e matérias-primas torna a solução viável.\n");
+    return t + QStringLiteral(
+                   "Nenhuma mudança dos limites de nutrientes e matérias-primas torna a solução viável.\n");
   t += QStringLiteral("Menor mudança que torna a solução viável:\n");
   for (const AlteracaoProposta& a : alteracoes)
     t += QStringLiteral("  - ") + a.frase + QLatin1Char('\n');

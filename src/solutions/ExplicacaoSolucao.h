@@ -16,8 +16,8 @@ class SolutionDocument;
 struct AlteracaoProposta {
   enum Alvo { MinNutriente, MaxNutriente, MinMateria, MaxMateria };
   Alvo alvo = MinNutriente;
-  int id = 0;           // Nutr_Id or Prod_Id
-  double atual = 0.0;   // the bound today
+  int id = 0;            // Nutr_Id or Prod_Id
+  double atual = 0.0;    // the bound today
   double proposto = 0.0; // as it would be typed (rounded so that it loosens)
   double violacaoRelativa = 0.0;
   QString frase; // "Reduzir o mínimo de K2O de 30,00 % para 26,40 %"
@@ -46,7 +46,8 @@ public:
   // dirTemp: folder of the work files (ending with a separator).
   static ExplicacaoInviavel explicar(const ModelInput& in, SolverBackend& backend, const QString& dirTemp);
   // The explanation of the open solution (its rules as the editor holds them).
-  static ExplicacaoInviavel explicar(const SolutionDocument& doc, SolverBackend& backend, const QString& dirTemp);
+  static ExplicacaoInviavel explicar(const SolutionDocument& doc, SolverBackend& backend,
+                                     const QString& dirTemp);
   // Puts the proposed bound in the rule row of the open solution, as typed in the editor;
   // nothing is optimised. False when the solution has no such row.
   static bool aplicar(SolutionDocument& doc, const AlteracaoProposta& a);

@@ -65,7 +65,8 @@ protected:
     for (std::int32_t i = 0; i < m.restr.Count(); ++i)
       todos.push_back({MembroModelo::Linha, i});
     for (const MembroModelo& x : todos)
-      if (regras.papel(x) != PapelMembro::Fixo && std::find(r.conflito.begin(), r.conflito.end(), x) == r.conflito.end())
+      if (regras.papel(x) != PapelMembro::Fixo &&
+          std::find(r.conflito.begin(), r.conflito.end(), x) == r.conflito.end())
         Soltar(*c, x);
     return c;
   }

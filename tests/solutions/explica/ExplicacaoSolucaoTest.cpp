@@ -1,15 +1,19 @@
 // Why a stored solution has no blend, with both back-ends: the conflicting rules in the
 // solution's names and the smallest change of its limits, which the editor can apply.
+#include "../common/CommandLine.h"
 #include "../common/StoredSolution.h"
 
 #include "DbFixture.h"
 #include "data/Prompter.h"
-#include "engine/choice/BackendChoice.h"
 #include "engine/SolverBackend.h"
+#include "engine/choice/BackendChoice.h"
 #include "solutions/ExplicacaoSolucao.h"
 #include "solutions/SolutionDocument.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -24,16 +28,19 @@ int tresMinimos(QSqlDatabase db, int id, double m1, double m2, double m3) {
                        {{.id = 1, .custo = 100, .comp = {{1, 60}}},
                         {.id = 2, .custo = 200, .comp = {{2, 60}}},
                         {.id = 3, .custo = 300, .comp = {{3, 60}}}},
-                       {{.id = 1, .restr = "T", .min = m1}, {.id = 2, .restr = "T", .min = m2},
+                       {{.id = 1, .restr = "T", .min = m1},
+                        {.id = 2, .restr = "T", .min = m2},
                         {.id = 3, .restr = "T", .min = m3}});
 }
 
 // Raw material 1 is the only source of two nutrients and its maximum keeps both short.
-int umMaximo(QSqlDatabase db, int id) {
-  return storeSolution(db, {.id = id},
-                       {{.id = 1, .custo = 100, .restr = "T", .max = 40, .comp = {{1, 50}, {2, 30}}},
-                        {.id = 2, .custo = 50}},
-                       {{.id = 1, .restr = "T", .min = 25}, {.id = 2, .restr = "T", .min = 15}});
+// With the group rule each raw material's group is bounded by its maximum too.
+int umMaximo(QSqlDatabase db, int id, const QString& grupos = "F") {
+  return storeSolution(
+      db, {.id = id, .icp = grupos},
+      {{.id = 1, .custo = 100, .grp = 1, .restr = "T", .max = 40, .comp = {{1, 50}, {2, 30}}},
+       {.id = 2, .custo = 50, .grp = 2}},
+      {{.id = 1, .restr = "T", .min = 25}, {.id = 2, .restr = "T", .min = 15}});
 }
 
 class Explicacao : public ::testing::TestWithParam<const char*> {
@@ -97,18 +104,21 @@ TEST_P(Explicacao, ThreeMinimumsNameTheConflictAndTheLargestGivesWay) {
 }
 
 TEST_P(Explicacao, OneRawMaterialMaximumIsTheOneRaised) {
-  const int id = umMaximo(db(), 2);
-  ASSERT_FALSE(abrir(id)->Otimizar(*m_backend));
-  const ExplicacaoInviavel e = explicar(id, *m_backend);
-  ASSERT_TRUE(e.inviavel);
-  ASSERT_EQ(e.alteracoes.size(), 1u);
-  EXPECT_EQ(e.alteracoes[0].alvo, AlteracaoProposta::MaxMateria);
-  EXPECT_EQ(e.alteracoes[0].frase, "Permitir até 50,0 % de Matéria 1 (hoje 40,0 %)");
-  EXPECT_NEAR(e.violacaoTotal, 0.25, 1e-6);
-  EXPECT_EQ(e.conflito.size(), 2);
-  EXPECT_TRUE(e.conflito.contains("Máximo de Matéria 1: 40,0 %"));
-  aplicarEOtimizar(id, e);
-  EXPECT_NEAR(prodValue(db(), id, 1, "RelFormProd_Max"), 50, 1e-9);
+  for (const QString grupos : {"F", "T"}) {
+    SCOPED_TRACE(grupos.toStdString());
+    const int id = umMaximo(db(), grupos == "F" ? 2 : 4, grupos);
+    ASSERT_FALSE(abrir(id)->Otimizar(*m_backend));
+    const ExplicacaoInviavel e = explicar(id, *m_backend);
+    ASSERT_TRUE(e.inviavel);
+    ASSERT_EQ(e.alteracoes.size(), 1u);
+    EXPECT_EQ(e.alteracoes[0].alvo, AlteracaoProposta::MaxMateria);
+    EXPECT_EQ(e.alteracoes[0].frase, "Permitir até 50,0 % de Matéria 1 (hoje 40,0 %)");
+    EXPECT_NEAR(e.violacaoTotal, 0.25, 1e-6);
+    EXPECT_EQ(e.conflito.size(), 2);
+    EXPECT_TRUE(e.conflito.contains("Máximo de Matéria 1: 40,0 %"));
+    aplicarEOtimizar(id, e);
+    EXPECT_NEAR(prodValue(db(), id, 1, "RelFormProd_Max"), 50, 1e-9);
+  }
 }
 
 TEST_P(Explicacao, FeasibleSolutionReportsNothing) {
@@ -140,6 +150,44 @@ TEST(ExplicacaoBackends, SameTotalRelativeViolation) {
     EXPECT_NEAR(r[0].violacaoTotal, r[1].violacaoTotal, 1e-6) << id;
     EXPECT_GT(r[0].violacaoTotal, 0.0);
   }
+}
+
+} // namespace
+
+namespace {
+
+// The command line tells why after "show" of an infeasible solution, as data with --json,
+// and alone with "explain"; it stores nothing.
+TEST(ExplicacaoLinhaDeComando, ShowAndExplain) {
+  TempHome home;
+  FreshDatabase fdb;
+  const int id = umMaximo(fdb.db(), 2);
+  const QString db = fdb.path();
+  ASSERT_EQ(cli({"--db", db, "optimise", "--form", QString::number(id)}).code, 0);
+  const QString frase = "Permitir até 50,0 % de Matéria 1 (hoje 40,0 %)";
+  for (const char* backend : {"mosek", "glpk"}) {
+    const Saida s = cli({"--db", db, "--backend", backend, "show", QString::number(id)});
+    ASSERT_EQ(s.code, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains("Estas exigências não podem ser atendidas juntas:")) << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains(frase));
+    EXPECT_TRUE(s.out.contains("Custo da mistura após a mudança: R$ 75,00"));
+  }
+  const Saida j = cli({"--db", db, "show", QString::number(id), "--json"});
+  ASSERT_EQ(j.code, 0);
+  const QJsonObject e = QJsonDocument::fromJson(j.out.toUtf8()).object().value("explicacao").toObject();
+  ASSERT_TRUE(e.value("inviavel").toBool());
+  const QJsonObject m = e.value("mudancas").toArray().at(0).toObject();
+  EXPECT_EQ(m.value("alvo").toString(), "maximoMateriaPrima");
+  EXPECT_EQ(m.value("id").toInt(), 1);
+  EXPECT_DOUBLE_EQ(m.value("proposto").toDouble(), 50.0);
+  EXPECT_NEAR(e.value("custoDepois").toDouble(), 75.0, 1e-6);
+
+  const Saida x = cli({"--db", db, "explain", QString::number(id)});
+  ASSERT_EQ(x.code, 0);
+  EXPECT_TRUE(x.out.startsWith("Estas exigências")) << x.out.toStdString();
+  EXPECT_FALSE(x.out.contains("Matérias-primas")); // only the explanation
+  EXPECT_NEAR(prodValue(fdb.db(), id, 1, "RelFormProd_Max"), 40, 1e-9);
+  EXPECT_EQ(formValue(fdb.db(), id, "Form_OtimizStatus").toInt(), 3);
 }
 
 } // namespace
