@@ -268,16 +268,21 @@ QString ExplicacaoSolucao::soRegrasInteiras() {
       "mistura são as regras de inteiros, de matérias-primas opcionais ou de grupos incompatíveis.");
 }
 
-QString ExplicacaoInviavel::texto() const {
+QString ExplicacaoInviavel::cabecalho() const {
   if (!inviavel)
     return {};
   QString t = QStringLiteral("Estas exigências não podem ser atendidas juntas:\n");
   for (const QString& c : conflito)
     t += QStringLiteral("  - ") + c + QLatin1Char('\n');
-  if (alteracoes.empty())
-    return t + QStringLiteral(
-                   "Nenhuma mudança dos limites de nutrientes e matérias-primas torna a solução viável.\n");
-  t += QStringLiteral("Menor mudança que torna a solução viável:\n");
+  return t +
+         (alteracoes.empty()
+              ? QStringLiteral(
+                    "Nenhuma mudança dos limites de nutrientes e matérias-primas torna a solução viável.\n")
+              : QStringLiteral("Menor mudança que torna a solução viável:\n"));
+}
+
+QString ExplicacaoInviavel::texto() const {
+  QString t = cabecalho();
   for (const AlteracaoProposta& a : alteracoes)
     t += QStringLiteral("  - ") + a.frase + QLatin1Char('\n');
   if (custoConhecido)

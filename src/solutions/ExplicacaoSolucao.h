@@ -35,8 +35,10 @@ struct ExplicacaoInviavel {
   QString custoTexto;       // "Custo da mistura após a mudança: R$ 1.234,56"
   int resolucoes = 0;
 
-  // The plain-Portuguese text of the results page and of quorvane-cli; empty when feasible.
+  // The plain-Portuguese text of quorvane-cli; empty when feasible.
   QString texto() const;
+  // Its lines up to the proposed changes: the conflict and the heading of the changes.
+  QString cabecalho() const;
   QJsonObject json() const;
 };
 

@@ -6,6 +6,7 @@
 #include "frame/SqlTrace.h"
 #include "framework/Ampulheta.h"
 #include "solutions/ui/DlgOtimizando.h"
+#include "solutions/ui/PainelInviabilidade.h"
 #include "framework/DisplayFormat.h"
 #include "framework/NDataSetModel.h"
 #include "framework/TdlgDBErro.h"
@@ -393,10 +394,35 @@ bool TfchForm::Otimizar() {
   bool ok = false;
   comPaginaFechada([this, &ok] {
     ok = m_doc->Otimizar(m_ambiente.otimizador);
-    if (ok)
+    // Without a blend the results page tells why.
+    if (ok || m_doc->status() == SolutionDocument::stInviavel)
       pgc->setCurrentWidget(tsSol);
   });
   return ok;
+}
+
+void TfchForm::mostrarExplicacao() {
+  if (m_doc->status() != SolutionDocument::stInviavel) {
+    pnlInviavel->limpar();
+    return;
+  }
+  try {
+    const ExplicacaoInviavel e = ExplicacaoSolucao::explicar(*m_doc, m_ambiente.otimizador, m_ambiente.dirTemp);
+    pnlInviavel->mostrar(e, e.inviavel ? QString() : ExplicacaoSolucao::soRegrasInteiras());
+  } catch (const EUserException&) {
+    pnlInviavel->limpar(); // rules the optimisation refuses: it has told the user why
+  }
+}
+
+bool TfchForm::aplicarAlteracao(const AlteracaoProposta& a) {
+  try {
+    return ExplicacaoSolucao::aplicar(*m_doc, a);
+  } catch (const EUserException& e) {
+    prompter().error(e.message());
+  } catch (const EDatabaseError& e) {
+    prompter().error(e.message());
+  }
+  return false;
 }
 
 void TfchForm::Atualizar_Prod() {
