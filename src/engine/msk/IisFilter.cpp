@@ -4,6 +4,7 @@
 
 #include <coin/ClpSimplex.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv::msk {
@@ -59,6 +60,45 @@ private:
   std::unique_ptr<ClpSimplex> m_clp;
 };
 
+// The members an infeasibility proof needs. An elastic copy of the model, where every row
+// may be missed at a cost of one per unit, is solved for its least total miss; the rows
+// with a nonzero dual and the column bounds with a nonzero reduced cost at that optimum
+// stay infeasible on their own (the same duals prove it), so the deletion filter need
+// only try those. Empty when the elastic copy gives no such proof.
+std::optional<std::vector<Member>> proofMembers(const MskModel& m) {
+  constexpr double kTol = 1e-9;
+  auto s = ClpLp::build(m, false);
+  const int n = s->numberColumns();
+  std::vector<CoinBigIndex> starts{0};
+  std::vector<int> rows;
+  std::vector<double> elements;
+  for (int i = 0; i < m.numcon; ++i) {
+    if (std::isfinite(m.conLower(i)))
+      rows.push_back(i), elements.push_back(1.0), starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+    if (std::isfinite(m.conUpper(i)))
+      rows.push_back(i), elements.push_back(-1.0), starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+  }
+  const int extra = static_cast<int>(rows.size());
+  const std::vector<double> lower(extra, 0.0), upper(extra, COIN_DBL_MAX), cost(extra, 1.0);
+  s->addColumns(extra, lower.data(), upper.data(), cost.data(), starts.data(), rows.data(), elements.data());
+  s->dual();
+  if (s->status() != 0 || s->objectiveValue() <= kTol)
+    return std::nullopt;
+  const double* y = s->dualRowSolution();
+  const double* d = s->dualColumnSolution();
+  std::vector<Member> out;
+  for (int j = 0; j < n; ++j) {
+    if (std::fabs(d[j]) <= kTol)
+      continue;
+    // A positive reduced cost holds the column at its lower bound, a negative one at its upper.
+    out.push_back({d[j] > 0 ? Member::Lower : Member::Upper, j});
+  }
+  for (int i = 0; i < m.numcon; ++i)
+    if (std::fabs(y[i]) > kTol)
+      out.push_back({Member::Row, i});
+  return out;
+}
+
 MskModel subproblem(const MskModel& m, const std::vector<Member>& kept) {
   MskModel sub = m;
   sub.c.assign(m.numvar, 0.0);
@@ -105,8 +145,24 @@ std::optional<MskModel> IisFilter::find(const MskModel& m) {
   Filter f(m);
   if (f.check() != Verdict::Infeasible)
     return std::nullopt;
+  std::vector<Member> candidatos = f.candidates();
+  if (const auto prova = proofMembers(m)) {
+    const auto naProva = [&](const Member& x) {
+      return std::any_of(prova->begin(), prova->end(),
+                         [&](const Member& p) { return p.kind == x.kind && p.index == x.index; });
+    };
+    std::vector<Member> fora;
+    for (const Member& x : candidatos)
+      if (!naProva(x))
+        f.set(x, false), fora.push_back(x);
+    if (f.check() == Verdict::Infeasible)
+      std::erase_if(candidatos, [&](const Member& x) { return !naProva(x); });
+    else // the solver's tolerances disagree: the filter tries every member
+      for (const Member& x : fora)
+        f.set(x, true);
+  }
   std::vector<Member> kept;
-  for (const Member& x : f.candidates()) {
+  for (const Member& x : candidatos) {
     f.set(x, false);
     const Verdict v = f.check();
     if (v == Verdict::None)
