@@ -200,93 +200,115 @@ bool marcadoNoModelo(const MembroModelo& m, const TRestr& r, const TVarList& v) 
 
 } // namespace
 
-ResultadoExplicacao ExplicacaoInviabilidade::explicar(const TRestr& restr, const TVarList& vars,
-                                                      const RegrasExplicacao& regras) {
-  ResultadoExplicacao out;
-  const std::vector<Membro> membros = membrosDe(restr, vars, regras);
-  const std::size_t n = membros.size();
-  const std::string base = m_fileBase;
+// One explanation: the members, the solves spent and the back-end's work files.
+class ExplicacaoInviabilidade::Busca {
+public:
+  Busca(SolverBackend& b, const std::string& base, const TRestr& r, const TVarList& v,
+        const RegrasExplicacao& regras)
+      : m_b(b), m_base(base), m_r(r), m_v(v), m_regras(regras), m_membros(membrosDe(r, v, regras)),
+        n(m_membros.size()) {}
 
+  // The irreducible conflict, or false when the bounds can hold together.
+  bool conflito(ResultadoExplicacao& out) {
+    // A back-end's report, when it names members that conflict, spares the filter the rest.
+    std::vector<char> ativos(n, 0);
+    for (std::size_t k = 0; k < n; ++k)
+      ativos[k] = marcadoNoModelo(m_membros[k].m, m_r, m_v) ? 1 : 0;
+    const bool temRelatorio = std::find(ativos.begin(), ativos.end(), 1) != ativos.end();
+    if (!temRelatorio || !conflitam(ativos, out)) {
+      ativos.assign(n, 1);
+      if (!conflitam(ativos, out))
+        return false;
+    }
+    // Deletion filter: a member whose removal leaves the rest conflicting goes; a check the
+    // solver could not decide keeps the member.
+    std::vector<char> confirmados(n, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!ativos[k])
+        continue;
+      std::vector<char> teste = ativos;
+      teste[k] = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        teste[i] = teste[i] || confirmados[i];
+      if (conflitam(teste, out))
+        for (std::size_t i = 0; i < n; ++i)
+          ativos[i] = teste[i] || confirmados[i];
+      else
+        confirmados[k] = 1;
+    }
+    for (std::size_t k = 0; k < n; ++k)
+      if (confirmados[k])
+        out.conflito.push_back(m_membros[k].m);
+    return true;
+  }
+
+  // The smallest relaxation: only flexible bounds move, each weighed by its size; then the
+  // model with the rounded changes is solved for its objective.
+  void relaxacao(ResultadoExplicacao& out) {
+    std::vector<Modo> modos(n);
+    for (std::size_t k = 0; k < n; ++k)
+      modos[k] = m_membros[k].papel == PapelMembro::Flexivel ? Modo::Elastico : Modo::Rigido;
+    Elastico e(m_r, m_v, m_membros, modos);
+    if (resolver(m_b, e, m_base, out.resolucoes) < 0.0)
+      return;
+    TRestr r2;
+    TVarList v2;
+    CopiarModelo(m_r, m_v, r2, v2);
+    for (std::size_t k = 0; k < n; ++k) {
+      const double viol = e.violacao(k) * m_membros[k].peso;
+      if (modos[k] != Modo::Elastico || viol <= kTolMudanca)
+        continue;
+      const MembroModelo& m = m_membros[k].m;
+      double novo = m_membros[k].limite + e.deslocamento(k);
+      if (m_regras.arredondar)
+        novo = m_regras.arredondar(m, novo);
+      out.violacaoTotal += viol;
+      out.mudancas.push_back({m, m_membros[k].limite, novo, viol});
+      if (m.tipo == MembroModelo::Minimo)
+        v2[m.indice].Min = novo;
+      else if (m.tipo == MembroModelo::Maximo)
+        v2[m.indice].Max = novo;
+      else
+        r2.RHS[static_cast<std::size_t>(m.indice)] = novo;
+    }
+    ++out.resolucoes;
+    const SolveOutcome depois = m_b.resolverModelo(r2, v2, m_base);
+    out.custoConhecido = depois.optimal;
+    out.objetivoDepois = depois.objective;
+  }
+
+private:
   // Whether the members marked in sel conflict; on a conflict, those whose dual is zero
   // are cleared from sel (the rest still conflict). A solver failure counts as no conflict.
-  auto conflitam = [&](std::vector<char>& sel) {
+  bool conflitam(std::vector<char>& sel, ResultadoExplicacao& out) {
     std::vector<Modo> modos(n);
     for (std::size_t k = 0; k < n; ++k)
       modos[k] = sel[k] ? Modo::Elastico : Modo::Solto;
-    Elastico e(restr, vars, membros, modos);
-    if (resolver(m_backend, e, base, out.resolucoes) <= kTolConflito)
+    Elastico e(m_r, m_v, m_membros, modos);
+    if (resolver(m_b, e, m_base, out.resolucoes) <= kTolConflito)
       return false;
     for (std::size_t k = 0; k < n; ++k)
       if (sel[k] && e.dual(k) <= kTolDual)
         sel[k] = 0;
     return true;
-  };
-
-  // A back-end's report, when it names members that conflict, spares the filter the rest.
-  std::vector<char> ativos(n, 0);
-  for (std::size_t k = 0; k < n; ++k)
-    ativos[k] = marcadoNoModelo(membros[k].m, restr, vars) ? 1 : 0;
-  const bool temRelatorio = std::find(ativos.begin(), ativos.end(), 1) != ativos.end();
-  if (!temRelatorio || !conflitam(ativos)) {
-    ativos.assign(n, 1);
-    if (!conflitam(ativos))
-      return out;
   }
-  out.inviavel = true;
 
-  // Deletion filter: a member whose removal leaves the rest conflicting goes.
-  std::vector<char> confirmados(n, 0);
-  for (std::size_t k = 0; k < n; ++k) {
-    if (!ativos[k])
-      continue;
-    std::vector<char> teste = ativos;
-    teste[k] = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      teste[i] = teste[i] || confirmados[i];
-    std::vector<char> reduzido = teste;
-    // A check the solver could not decide keeps the member.
-    if (conflitam(reduzido)) {
-      for (std::size_t i = 0; i < n; ++i)
-        ativos[i] = reduzido[i] || confirmados[i];
-    } else {
-      confirmados[k] = 1;
-    }
-  }
-  for (std::size_t k = 0; k < n; ++k)
-    if (confirmados[k])
-      out.conflito.push_back(membros[k].m);
+  SolverBackend& m_b;
+  const std::string& m_base;
+  const TRestr& m_r;
+  const TVarList& m_v;
+  const RegrasExplicacao& m_regras;
+  const std::vector<Membro> m_membros;
+  const std::size_t n;
+};
 
-  // The smallest relaxation: only flexible bounds move, each weighed by its size.
-  std::vector<Modo> modos(n);
-  for (std::size_t k = 0; k < n; ++k)
-    modos[k] = membros[k].papel == PapelMembro::Flexivel ? Modo::Elastico : Modo::Rigido;
-  Elastico e(restr, vars, membros, modos);
-  if (resolver(m_backend, e, base, out.resolucoes) < 0.0)
-    return out;
-  TRestr r2;
-  TVarList v2;
-  CopiarModelo(restr, vars, r2, v2);
-  for (std::size_t k = 0; k < n; ++k) {
-    const double viol = e.violacao(k) * membros[k].peso;
-    if (modos[k] != Modo::Elastico || viol <= kTolMudanca)
-      continue;
-    const MembroModelo& m = membros[k].m;
-    double novo = membros[k].limite + e.deslocamento(k);
-    if (regras.arredondar)
-      novo = regras.arredondar(m, novo);
-    out.violacaoTotal += viol;
-    out.mudancas.push_back({m, membros[k].limite, novo, viol});
-    if (m.tipo == MembroModelo::Minimo)
-      v2[m.indice].Min = novo;
-    else if (m.tipo == MembroModelo::Maximo)
-      v2[m.indice].Max = novo;
-    else
-      r2.RHS[static_cast<std::size_t>(m.indice)] = novo;
-  }
-  ++out.resolucoes;
-  const SolveOutcome depois = m_backend.resolverModelo(r2, v2, base);
-  out.custoConhecido = depois.optimal;
-  out.objetivoDepois = depois.objective;
+ResultadoExplicacao ExplicacaoInviabilidade::explicar(const TRestr& restr, const TVarList& vars,
+                                                      const RegrasExplicacao& regras) {
+  ResultadoExplicacao out;
+  Busca busca(m_backend, m_fileBase, restr, vars, regras);
+  out.inviavel = busca.conflito(out);
+  if (out.inviavel)
+    busca.relaxacao(out);
   return out;
 }
 

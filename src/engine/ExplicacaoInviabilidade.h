@@ -72,6 +72,7 @@ public:
 
 private:
   struct Elastico;
+  class Busca;
   SolverBackend& m_backend;
   std::string m_fileBase;
 };
