@@ -130,6 +130,26 @@ TEST_P(Explicacao, FeasibleSolutionReportsNothing) {
   EXPECT_TRUE(e.texto().isEmpty());
 }
 
+// Each nutrient comes only from a group incompatible with the other's: the limits hold,
+// the group rule does not.
+int gruposIncompativeis(QSqlDatabase db, int id) {
+  addIncompat(db, 1, 2);
+  return storeSolution(db, {.id = id, .icp = "T"},
+                       {{.id = 1, .custo = 100, .grp = 1, .comp = {{1, 50}}},
+                        {.id = 2, .custo = 100, .grp = 2, .comp = {{2, 50}}},
+                        {.id = 3, .custo = 10, .grp = 3}},
+                       {{.id = 1, .restr = "T", .min = 10}, {.id = 2, .restr = "T", .min = 10}});
+}
+
+TEST_P(Explicacao, OnlyTheWholeNumberRulesStopTheBlend) {
+  const int id = gruposIncompativeis(db(), 5);
+  ASSERT_FALSE(abrir(id)->Otimizar(*m_backend));
+  EXPECT_EQ(formValue(db(), id, "Form_OtimizStatus").toInt(), 3);
+  const ExplicacaoInviavel e = explicar(id, *m_backend);
+  EXPECT_FALSE(e.inviavel);
+  EXPECT_TRUE(e.texto().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Explicacao, ::testing::Values("glpk", "mosek"));
 
 // Equal minimums: many relaxations are as small as each other; both back-ends find one of them.
@@ -188,6 +208,11 @@ TEST(ExplicacaoLinhaDeComando, ShowAndExplain) {
   EXPECT_FALSE(x.out.contains("Matérias-primas")); // only the explanation
   EXPECT_NEAR(prodValue(fdb.db(), id, 1, "RelFormProd_Max"), 40, 1e-9);
   EXPECT_EQ(formValue(fdb.db(), id, "Form_OtimizStatus").toInt(), 3);
+
+  const int grupos = gruposIncompativeis(fdb.db(), 5);
+  ASSERT_EQ(cli({"--db", db, "optimise", "--form", QString::number(grupos)}).code, 0);
+  EXPECT_EQ(cli({"--db", db, "explain", QString::number(grupos)}).out.trimmed(),
+            ExplicacaoSolucao::soRegrasInteiras());
 }
 
 } // namespace
