@@ -149,6 +149,10 @@ private:
   QHash<int, Origem> m_origem; // column -> raw material or nutrient
 };
 
+// Seconds the whole-number search for the cost after a change may take: the explanation is
+// shown while the user waits, and a cost not found in time is left untold.
+constexpr double kTempoCusto = 5.0;
+
 // The solution's limits without its whole-number rules: what the explanation reads. Group
 // incompatibilities and whole steps go; an optional raw material may be left out, so its
 // minimum goes and its maximum stays a plain bound.
@@ -231,7 +235,9 @@ ExplicacaoInviavel ExplicacaoSolucao::explicar(const ModelInput& original, Solve
     // The blend the user gets keeps the whole-number rules.
     BuiltModel todo;
     ModelBuilder::build(comAlteracoes(original, out.alteracoes), todo);
-    const SolveOutcome s = backend.resolverModelo(todo.restr, todo.vars, base);
+    SolveControl limite;
+    limite.tempoLimite = kTempoCusto;
+    const SolveOutcome s = backend.resolverModelo(todo.restr, todo.vars, base, limite);
     ++out.resolucoes;
     out.custoConhecido = s.optimal;
     objetivo = s.objective;
