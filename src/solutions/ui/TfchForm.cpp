@@ -5,13 +5,13 @@
 #include "data/NDBDicDomain.h"
 #include "frame/SqlTrace.h"
 #include "framework/Ampulheta.h"
-#include "solutions/ui/DlgOtimizando.h"
-#include "solutions/ui/PainelInviabilidade.h"
 #include "framework/DisplayFormat.h"
 #include "framework/NDataSetModel.h"
 #include "framework/TdlgDBErro.h"
 #include "solutions/DocRows.h"
 #include "solutions/ui/AmbienteSolucoes.h"
+#include "solutions/ui/DlgOtimizando.h"
+#include "solutions/ui/PainelInviabilidade.h"
 #include "solutions/ui/TdlgSelTipForm.h"
 #include "solutions/ui/TlstForm.h"
 
@@ -21,8 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -114,6 +114,10 @@ TfchForm::TfchForm(const TNContexto& ctx) : TNdlgFichaPags(ctx), m_ambiente(ctx.
     atualizarRotulos();
   });
   connect(m_doc.get(), &SolutionDocument::rfpPosted, this, &TfchForm::atualizarAviso);
+  // The explanation holds until the solution or its rules change.
+  for (const auto sinal :
+       {&SolutionDocument::formChanged, &SolutionDocument::rfpPosted, &SolutionDocument::rfnPosted})
+    connect(m_doc.get(), sinal, this, [this] { m_explicacao.reset(); });
   resize(960, 640);
   setMinimumSize(920, 600);
 }
@@ -407,8 +411,11 @@ void TfchForm::mostrarExplicacao() {
     return;
   }
   try {
-    const ExplicacaoInviavel e = ExplicacaoSolucao::explicar(*m_doc, m_ambiente.otimizador, m_ambiente.dirTemp);
-    pnlInviavel->mostrar(e, e.inviavel ? QString() : ExplicacaoSolucao::soRegrasInteiras());
+    if (!m_explicacao)
+      m_explicacao = std::make_unique<ExplicacaoInviavel>(
+          ExplicacaoSolucao::explicar(*m_doc, m_ambiente.otimizador, m_ambiente.dirTemp));
+    pnlInviavel->mostrar(*m_explicacao,
+                         m_explicacao->inviavel ? QString() : ExplicacaoSolucao::soRegrasInteiras());
   } catch (const EUserException&) {
     pnlInviavel->limpar(); // rules the optimisation refuses: it has told the user why
   }

@@ -115,6 +115,7 @@ private:
   std::unique_ptr<TNDataSetModel> m_mdlSolRFP, m_mdlAnl;
   std::map<QString, std::unique_ptr<TNDBDicField>> m_dicCampos;
   QWidget* m_paginaAberta = nullptr;
+  std::unique_ptr<ExplicacaoInviavel> m_explicacao; // of the rules as they are, while infeasible
   int m_prodComposicao = -1;
   bool m_ocultarGrupos = false;
 };
