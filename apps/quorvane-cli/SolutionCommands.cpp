@@ -230,7 +230,7 @@ QString explicacaoTexto(const qv::ExplicacaoInviavel& e, const qv::SolutionDocum
   if (e.inviavel)
     return e.texto();
   if (doc.status() == qv::SolutionDocument::stInviavel)
-    return qv::ExplicacaoSolucao::soRegrasInteiras() + QLatin1Char('\n');
+    return qv::ExplicacaoSolucao::semConflito(e) + QLatin1Char('\n');
   return QStringLiteral("Os limites da solução podem ser atendidos juntos: nada a explicar.\n");
 }
 

@@ -221,6 +221,7 @@ ExplicacaoInviavel ExplicacaoSolucao::explicar(const ModelInput& original, Solve
 
   ExplicacaoInviavel out;
   out.inviavel = r.inviavel;
+  out.regrasInteiras = temRegrasInteiras(original);
   out.resolucoes = r.resolucoes;
   if (!r.inviavel)
     return out;
@@ -268,7 +269,10 @@ bool ExplicacaoSolucao::aplicar(SolutionDocument& doc, const AlteracaoProposta& 
   return true;
 }
 
-QString ExplicacaoSolucao::soRegrasInteiras() {
+QString ExplicacaoSolucao::semConflito(const ExplicacaoInviavel& e) {
+  if (!e.regrasInteiras)
+    return QStringLiteral(
+        "Os limites de nutrientes e matérias-primas podem ser atendidos juntos: otimize de novo.");
   return QStringLiteral(
       "Os limites de nutrientes e matérias-primas podem ser atendidos juntos: o que impede a "
       "mistura são as regras de inteiros, de matérias-primas opcionais ou de grupos incompatíveis.");

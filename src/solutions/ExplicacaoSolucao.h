@@ -26,8 +26,9 @@ struct AlteracaoProposta {
 // Why a solution has no blend: the rules that cannot hold together and the smallest
 // change of its limits that gives it one, in the solution's own names and units.
 struct ExplicacaoInviavel {
-  bool inviavel = false; // the limits alone cannot hold; all below is empty otherwise
-  QStringList conflito;  // one line per rule of the irreducible conflict
+  bool inviavel = false;       // the limits alone cannot hold; all below is empty otherwise
+  bool regrasInteiras = false; // the solution has whole-number, optional or group rules
+  QStringList conflito;        // one line per rule of the irreducible conflict
   std::vector<AlteracaoProposta> alteracoes;
   double violacaoTotal = 0.0;
   bool custoConhecido = false;
@@ -53,8 +54,9 @@ public:
   // Puts the proposed bound in the rule row of the open solution, as typed in the editor;
   // nothing is optimised. False when the solution has no such row.
   static bool aplicar(SolutionDocument& doc, const AlteracaoProposta& a);
-  // What the editor says of an infeasible solution whose limits alone can hold.
-  static QString soRegrasInteiras();
+  // What is said of an infeasible solution whose limits alone can hold: its whole-number
+  // rules stop it, or (without such rules) its limits changed since it was optimised.
+  static QString semConflito(const ExplicacaoInviavel& e);
 };
 
 } // namespace qv

@@ -114,10 +114,6 @@ TfchForm::TfchForm(const TNContexto& ctx) : TNdlgFichaPags(ctx), m_ambiente(ctx.
     atualizarRotulos();
   });
   connect(m_doc.get(), &SolutionDocument::rfpPosted, this, &TfchForm::atualizarAviso);
-  // The explanation holds until the solution or its rules change.
-  for (const auto sinal :
-       {&SolutionDocument::formChanged, &SolutionDocument::rfpPosted, &SolutionDocument::rfnPosted})
-    connect(m_doc.get(), sinal, this, [this] { m_explicacao.reset(); });
   resize(960, 640);
   setMinimumSize(920, 600);
 }
@@ -397,6 +393,7 @@ bool TfchForm::Otimizar() {
     return false;
   bool ok = false;
   comPaginaFechada([this, &ok] {
+    m_explicacao.reset();
     ok = m_doc->Otimizar(m_ambiente.otimizador);
     // Without a blend the results page tells why.
     if (ok || m_doc->status() == SolutionDocument::stInviavel)
@@ -415,7 +412,7 @@ void TfchForm::mostrarExplicacao() {
       m_explicacao = std::make_unique<ExplicacaoInviavel>(
           ExplicacaoSolucao::explicar(*m_doc, m_ambiente.otimizador, m_ambiente.dirTemp));
     pnlInviavel->mostrar(*m_explicacao,
-                         m_explicacao->inviavel ? QString() : ExplicacaoSolucao::soRegrasInteiras());
+                         m_explicacao->inviavel ? QString() : ExplicacaoSolucao::semConflito(*m_explicacao));
   } catch (const EUserException&) {
     pnlInviavel->limpar(); // rules the optimisation refuses: it has told the user why
   }

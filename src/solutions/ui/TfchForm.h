@@ -115,7 +115,9 @@ private:
   std::unique_ptr<TNDataSetModel> m_mdlSolRFP, m_mdlAnl;
   std::map<QString, std::unique_ptr<TNDBDicField>> m_dicCampos;
   QWidget* m_paginaAberta = nullptr;
-  std::unique_ptr<ExplicacaoInviavel> m_explicacao; // of the rules as they are, while infeasible
+  // Of the last optimisation without a blend: a change applied from it is not explained
+  // again as if the rules had been optimised.
+  std::unique_ptr<ExplicacaoInviavel> m_explicacao;
   int m_prodComposicao = -1;
   bool m_ocultarGrupos = false;
 };

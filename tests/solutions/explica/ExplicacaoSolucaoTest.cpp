@@ -70,6 +70,12 @@ protected:
     auto doc = abrir(formId);
     for (const AlteracaoProposta& a : e.alteracoes)
       ASSERT_TRUE(ExplicacaoSolucao::aplicar(*doc, a));
+    // Until it is optimised again the solution stays infeasible, and its limits now hold.
+    const ExplicacaoInviavel depois = ExplicacaoSolucao::explicar(*doc, *m_backend, m_temp);
+    EXPECT_FALSE(depois.inviavel);
+    if (!depois.regrasInteiras)
+      EXPECT_EQ(ExplicacaoSolucao::semConflito(depois),
+                "Os limites de nutrientes e matérias-primas podem ser atendidos juntos: otimize de novo.");
     ASSERT_TRUE(doc->Otimizar(*m_backend));
     EXPECT_EQ(formValue(db(), formId, "Form_OtimizStatus").toInt(), 1);
     ASSERT_TRUE(e.custoConhecido);
@@ -211,8 +217,10 @@ TEST(ExplicacaoLinhaDeComando, ShowAndExplain) {
 
   const int grupos = gruposIncompativeis(fdb.db(), 5);
   ASSERT_EQ(cli({"--db", db, "optimise", "--form", QString::number(grupos)}).code, 0);
-  EXPECT_EQ(cli({"--db", db, "explain", QString::number(grupos)}).out.trimmed(),
-            ExplicacaoSolucao::soRegrasInteiras());
+  EXPECT_EQ(
+      cli({"--db", db, "explain", QString::number(grupos)}).out.trimmed(),
+      "Os limites de nutrientes e matérias-primas podem ser atendidos juntos: o que impede a mistura são "
+      "as regras de inteiros, de matérias-primas opcionais ou de grupos incompatíveis.");
 }
 
 } // namespace
