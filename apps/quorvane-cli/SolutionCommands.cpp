@@ -6,6 +6,7 @@
 #include "frame/AppEnvironment.h"
 #include "frame/Tdtm.h"
 #include "solutions/BatchOptimiser.h"
+#include "solutions/ExplicacaoSolucao.h"
 #include "solutions/SolutionDocument.h"
 #include "solutions/SolutionSummary.h"
 
@@ -213,14 +214,59 @@ int recalcCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out
   return 0;
 }
 
-int showCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream&) {
-  const int id = singleId(args, "show");
+namespace {
+
+// The explanation of the stored solution (read only), with the chosen back-end.
+qv::ExplicacaoInviavel explicacao(const CliArgs& args, qv::AppEnvironment& env,
+                                  const qv::SolutionDocument& doc) {
+  const auto backend = qv::makeBackend(args.backend.isEmpty() ? QStringLiteral("mosek") : args.backend);
+  if (!backend)
+    throw qv::EUserException(QStringLiteral("Otimizador desconhecido: '%1'.").arg(args.backend));
+  return qv::ExplicacaoSolucao::explicar(doc, *backend, env.folders.dirTemp);
+}
+
+// The explanation as text; an infeasible solution whose limits can hold says what stops it.
+QString explicacaoTexto(const qv::ExplicacaoInviavel& e, const qv::SolutionDocument& doc) {
+  if (e.inviavel)
+    return e.texto();
+  if (doc.status() == qv::SolutionDocument::stInviavel)
+    return qv::ExplicacaoSolucao::semConflito(e) + QLatin1Char('\n');
+  return QStringLiteral("Os limites da solução podem ser atendidos juntos: nada a explicar.\n");
+}
+
+struct SolucaoAberta {
   qv::SilentPrompter prompter;
-  qv::Tdtm dtm(env.folders, env.settings, prompter, env.debug);
-  qv::SolutionDocument doc(dtm.sqlCon(), prompter);
-  doc.setCotDolarConfig(env.settings.CotDolar);
-  doc.Abrir(id);
-  out << (args.json ? QString::fromUtf8(QJsonDocument(qv::ResumoJson(doc)).toJson(QJsonDocument::Indented))
-                    : qv::ResumoTexto(doc));
+  qv::Tdtm dtm;
+  qv::SolutionDocument doc;
+  SolucaoAberta(qv::AppEnvironment& env, int id)
+      : dtm(env.folders, env.settings, prompter, env.debug), doc(dtm.sqlCon(), prompter) {
+    doc.setCotDolarConfig(env.settings.CotDolar);
+    doc.Abrir(id);
+  }
+};
+
+} // namespace
+
+int showCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream&) {
+  SolucaoAberta s(env, singleId(args, "show"));
+  const bool inviavel = s.doc.status() == qv::SolutionDocument::stInviavel;
+  if (args.json) {
+    QJsonObject o = qv::ResumoJson(s.doc);
+    if (inviavel)
+      o.insert(QStringLiteral("explicacao"), explicacao(args, env, s.doc).json());
+    out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
+    return 0;
+  }
+  out << qv::ResumoTexto(s.doc);
+  if (inviavel)
+    out << '\n' << explicacaoTexto(explicacao(args, env, s.doc), s.doc);
+  return 0;
+}
+
+int explainCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream&) {
+  SolucaoAberta s(env, singleId(args, "explain"));
+  const qv::ExplicacaoInviavel e = explicacao(args, env, s.doc);
+  out << (args.json ? QString::fromUtf8(QJsonDocument(e.json()).toJson(QJsonDocument::Indented))
+                    : explicacaoTexto(e, s.doc));
   return 0;
 }

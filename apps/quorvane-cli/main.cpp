@@ -49,7 +49,10 @@ const char* const kUsage =
     "                             nutrientes em pontos percentuais; depois atualiza as matérias-primas\n"
     "                             e otimiza, salvo --no-refresh e --no-optimise\n"
     "  recalc ID                  recalcula custos e composição sem otimizar\n"
-    "  show ID                    mostra os resultados de uma solução\n";
+    "  show ID                    mostra os resultados de uma solução (de uma inviável, também por que\n"
+    "                             é inviável e a menor mudança que a torna viável)\n"
+    "  explain ID [--backend mosek|glpk]\n"
+    "                             só por que a solução é inviável e a menor mudança que a torna viável\n";
 
 int initDb(const CliArgs& args, const qv::Settings& settings) {
   if (args.arguments.size() > 1) {
@@ -113,6 +116,8 @@ int runCommand(const QCoreApplication& app) {
       return recalcCommand(args, env, out(), err());
     if (args.command == QLatin1String("show"))
       return showCommand(args, env, out(), err());
+    if (args.command == QLatin1String("explain"))
+      return explainCommand(args, env, out(), err());
     if (args.command.isEmpty()) {
       err() << kUsage;
       return 2;

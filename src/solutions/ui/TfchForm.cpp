@@ -5,12 +5,13 @@
 #include "data/NDBDicDomain.h"
 #include "frame/SqlTrace.h"
 #include "framework/Ampulheta.h"
-#include "solutions/ui/DlgOtimizando.h"
 #include "framework/DisplayFormat.h"
 #include "framework/NDataSetModel.h"
 #include "framework/TdlgDBErro.h"
 #include "solutions/DocRows.h"
 #include "solutions/ui/AmbienteSolucoes.h"
+#include "solutions/ui/DlgOtimizando.h"
+#include "solutions/ui/PainelInviabilidade.h"
 #include "solutions/ui/TdlgSelTipForm.h"
 #include "solutions/ui/TlstForm.h"
 
@@ -20,8 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -392,11 +393,40 @@ bool TfchForm::Otimizar() {
     return false;
   bool ok = false;
   comPaginaFechada([this, &ok] {
+    m_explicacao.reset();
     ok = m_doc->Otimizar(m_ambiente.otimizador);
-    if (ok)
+    // Without a blend the results page tells why.
+    if (ok || m_doc->status() == SolutionDocument::stInviavel)
       pgc->setCurrentWidget(tsSol);
   });
   return ok;
+}
+
+void TfchForm::mostrarExplicacao() {
+  if (m_doc->status() != SolutionDocument::stInviavel) {
+    pnlInviavel->limpar();
+    return;
+  }
+  try {
+    if (!m_explicacao)
+      m_explicacao = std::make_unique<ExplicacaoInviavel>(
+          ExplicacaoSolucao::explicar(*m_doc, m_ambiente.otimizador, m_ambiente.dirTemp));
+    pnlInviavel->mostrar(*m_explicacao,
+                         m_explicacao->inviavel ? QString() : ExplicacaoSolucao::semConflito(*m_explicacao));
+  } catch (const EUserException&) {
+    pnlInviavel->limpar(); // rules the optimisation refuses: it has told the user why
+  }
+}
+
+bool TfchForm::aplicarAlteracao(const AlteracaoProposta& a) {
+  try {
+    return ExplicacaoSolucao::aplicar(*m_doc, a);
+  } catch (const EUserException& e) {
+    prompter().error(e.message());
+  } catch (const EDatabaseError& e) {
+    prompter().error(e.message());
+  }
+  return false;
 }
 
 void TfchForm::Atualizar_Prod() {

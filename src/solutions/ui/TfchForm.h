@@ -5,6 +5,7 @@
 #include "framework/NDBGrid.h"
 #include "framework/NDBLookupComboBox.h"
 #include "framework/NdlgFicha.h"
+#include "solutions/ExplicacaoSolucao.h"
 #include "solutions/SolutionDocument.h"
 #include "solutions/SolutionViews.h"
 #include "solutions/ui/AmbienteSolucoes.h"
@@ -21,6 +22,7 @@ class QToolButton;
 
 namespace qv {
 
+class PainelInviabilidade;
 class TNDBDicField;
 
 // The editor of one solution: its header, requirements, raw-material rules with prices,
@@ -67,6 +69,8 @@ public:
   QLabel *lblCusto = nullptr, *lblPreco = nullptr, *lblAcresc = nullptr;
   QLabel *lblSolCusto = nullptr, *lblSolCustoDolar = nullptr, *lblSolPreco = nullptr, *lblSolQt = nullptr;
   ModeloGrupos *mdlNutr, *mdlProd;
+  // On the results page of an infeasible solution: why, and the changes to apply.
+  PainelInviabilidade* pnlInviavel = nullptr;
   TNDataSetModel *mdlRFPN, *mdlSolRFN;
 
   // Raw-material rows whose minimum exceeds their maximum (both given).
@@ -92,6 +96,8 @@ private:
   bool fecharPagina(QWidget* page);
   void comPaginaFechada(const std::function<void()>& trabalho);
   void mostrarResultados();
+  void mostrarExplicacao();
+  bool aplicarAlteracao(const AlteracaoProposta& a);
   void abrirPagina(QWidget* page);
   void atualizarCaption();
   void atualizarAviso();
@@ -109,6 +115,9 @@ private:
   std::unique_ptr<TNDataSetModel> m_mdlSolRFP, m_mdlAnl;
   std::map<QString, std::unique_ptr<TNDBDicField>> m_dicCampos;
   QWidget* m_paginaAberta = nullptr;
+  // Of the last optimisation without a blend: a change applied from it is not explained
+  // again as if the rules had been optimised.
+  std::unique_ptr<ExplicacaoInviavel> m_explicacao;
   int m_prodComposicao = -1;
   bool m_ocultarGrupos = false;
 };

@@ -14,6 +14,7 @@
 #include "solutions/ui/TfchRelFormNutr.h"
 #include "solutions/ui/TfchRelFormProd.h"
 #include "solutions/ui/GradeGrupos.h"
+#include "solutions/ui/PainelInviabilidade.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -390,6 +391,9 @@ void TfchForm::SelecionarProdutos() {
 void TfchForm::criarPaginaSol() {
   tsSol = new QWidget;
   auto* lay = new QVBoxLayout(tsSol);
+  pnlInviavel = new PainelInviabilidade(tsSol);
+  pnlInviavel->aoAplicar = [this](const AlteracaoProposta& a) { return aplicarAlteracao(a); };
+  lay->addWidget(pnlInviavel);
   auto* split = new TNSplitter(Qt::Horizontal);
   grdSolRFP = new TNDBGrid;
   grdSolRFP->setSortOnTitleClick(false);
@@ -497,6 +501,7 @@ void TfchForm::abrirPagina(QWidget* page) {
     AjustarLarguras(*grdSolRFP, *m_mdlSolRFP);
     AjustarLarguras(*grdSolRFN, *mdlSolRFN);
     atualizarTotais();
+    mostrarExplicacao();
   } else if (page == tsAnl && m_doc->formId() != 0) {
     m_views->AbrirSensibilidade();
     m_mdlAnl = std::make_unique<TNDataSetModel>(m_views->sdAnlRFP());
