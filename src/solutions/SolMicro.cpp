@@ -282,6 +282,27 @@ void SolMicro::montarModelo(int fase, TRestr& restr, TVarList& vars, double cotD
   }
 }
 
+ModelInput SolMicro::entrada(int fase, double cotDolar) const {
+  ModelInput in;
+  in.form.nome = QStringLiteral("Solução de micronutrientes");
+  in.form.tipo = m_tipo;
+  in.form.cotDolar = cotDolar;
+  for (const Candidato& c : m_prods)
+    if (c.sel && c.nutr && (fase == 1 || c.qt > 0))
+      in.prods.push_back({.prodId = c.prodId, .nome = c.nome, .custo = c.custo, .moeda = c.moeda});
+  for (const Nutriente& n : m_nutr) {
+    if (n.grupo || (fase == 1 && !n.restrito()))
+      continue;
+    const auto limite = [&n](const std::optional<double>& v) { return n.restr && v ? QVariant(*v) : QVariant(); };
+    in.nutrs.push_back({.nutrId = n.id, .nome = n.nome, .restr = n.restr, .min = limite(n.min),
+                        .max = limite(n.max), .unid = n.unid, .unidAdub = n.unidAdub});
+    for (const ModelProd& p : in.prods)
+      if (const auto it = m_comp.constFind({p.prodId, n.id}); it != m_comp.constEnd())
+        in.composicao.insert({p.prodId, n.id}, it.value());
+  }
+  return in;
+}
+
 SolMicro::Desfecho SolMicro::procurar(SolverBackend& backend, const QString& dirTemp, double cotDolar) {
   atualizarRelevancia();
   m_temResultado = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Solver.h"
+#include "solutions/ModelInput.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -120,6 +121,9 @@ public:
 
   // The model of a phase (1 or 2): raw-material variables, "SomaP" and the nutrient rows.
   void montarModelo(int fase, TRestr& restr, TVarList& vars, double cotDolar) const;
+  // The same phase as a solution's rules (candidates without limits, the phase's nutrients
+  // with their requirements, the main library's contents): what explains a failed phase.
+  ModelInput entrada(int fase, double cotDolar) const;
   // Both phases; results are stored after each one that succeeds (an empty "Adubação"
   // blend is none). The model files go to dirTemp + "solmicro1.lp" and "solmicro2.lp".
   Desfecho procurar(SolverBackend& backend, const QString& dirTemp, double cotDolar);

@@ -8,9 +8,11 @@
 #include "masterdata/ui/PaginaBibliotecaCli.h"
 #include "masterdata/ui/TdlgSolMicro.h"
 #include "masterdata/ui/TfchProd.h"
+#include "solutions/ui/PainelInviabilidade.h"
 #include "data/CodeTables.h"
 #include "framework/DisplayFormat.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -119,6 +121,38 @@ TEST(SolMicroPrograma, ABlendFoundForAClientIsSavedAsARawMaterialOfItsLibrary) {
     gravada << q.value(0).toString() + '=' +
                    FormatFloat("#,###,##0.00", q.value(1).toDouble()) + ' ' + codes::unidNutr().value(q.value(2).toInt());
   EXPECT_EQ(gravada, mostrada);
+}
+
+// A search without a blend explains itself on the requirements page; the proposed
+// requirement, applied by its button, lets the next search find one.
+TEST(SolMicroPrograma, AFailedSearchIsExplainedAndItsProposalApplied) {
+  Programa p("mosek");
+  p.menu().show();
+  naFichaDoCliente(p, kCli2, [&](TfchCli* f) {
+    f->pgc->setCurrentWidget(f->pgProd->pagina);
+    aoMostrar<TdlgSolMicro>([&](TdlgSolMicro* d) {
+      const int zn = d->busca().linhaNutr(12);
+      d->grdNutr->item(zn, 5)->setText(QStringLiteral("95"));
+      Mensagem falhou;
+      responder(falhou, QMessageBox::Ok);
+      d->btnProcurarNutr->click();
+      EXPECT_EQ(falhou.texto, "Fase1: Solução não encontrada!");
+      EXPECT_EQ(d->pgc->currentWidget(), d->tsNutr);
+      ASSERT_TRUE(d->pnlExplicacao->isVisible());
+      EXPECT_TRUE(d->pnlExplicacao->lblTexto->text().contains(QStringLiteral("Mínimo de Zinco")))
+          << d->pnlExplicacao->lblTexto->text().toStdString();
+      ASSERT_EQ(d->pnlExplicacao->botoes.size(), 1u);
+      fotografar(d, "dlgSolMicro_explicacao");
+      d->pnlExplicacao->botoes[0]->click();
+      EXPECT_LT(d->busca().nutrientes()[static_cast<std::size_t>(zn)].min.value_or(100.0), 95.0);
+      Mensagem otima;
+      responder(otima, QMessageBox::Ok);
+      d->btnProcurarNutr->click();
+      EXPECT_EQ(otima.texto, "Solução ótima encontrada!");
+      d->btnFechar->click();
+    });
+    f->pgProd->btnSolMicro->click();
+  });
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include "masterdata/ui/TdlgSolMicro.h"
 
+#include "solutions/ExplicacaoSolucao.h"
+#include "solutions/ui/PainelInviabilidade.h"
+
 #include "data/CodeTables.h"
 #include "data/EUserException.h"
 #include "engine/SolverBackend.h"
 #include "frame/DataServices.h"
 #include "framework/DisplayFormat.h"
 #include "masterdata/ui/TfchProd.h"
+#include "solutions/ExplicacaoSolucao.h"
 #include "solutions/SolutionViews.h"
 #include "solutions/ui/AmbienteSolucoes.h"
+#include "solutions/ui/PainelInviabilidade.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -156,6 +161,10 @@ QWidget* TdlgSolMicro::criarPaginaNutr() {
   grdNutr->horizontalHeader()->setSectionResizeMode(cnNome, QHeaderView::Stretch);
   connect(grdNutr, &QTableWidget::itemChanged, this, &TdlgSolMicro::nutrMudou);
   lay->addWidget(grdNutr, 1);
+  pnlExplicacao = new PainelInviabilidade;
+  pnlExplicacao->setObjectName(QStringLiteral("pnlExplicacao"));
+  pnlExplicacao->aoAplicar = [this](const AlteracaoProposta& a) { return aplicar(a); };
+  lay->addWidget(pnlExplicacao);
   return w;
 }
 
@@ -391,12 +400,15 @@ void TdlgSolMicro::Procurar() {
   habilitarResultado(ok && d == SolMicro::Desfecho::Otima);
   if (!ok)
     return;
+  pnlExplicacao->limpar();
   switch (d) {
   case SolMicro::Desfecho::Fase1Falhou:
     prompter().warning(QStringLiteral("Fase1: Solução não encontrada!"));
+    explicar(1);
     break;
   case SolMicro::Desfecho::Fase2Falhou:
     prompter().warning(QStringLiteral("Fase2: Solução não encontrada!"));
+    explicar(2);
     break;
   case SolMicro::Desfecho::Vazia:
     prompter().warning(QStringLiteral("A solução encontrada não usa nenhuma matéria-prima: não há mistura a "
@@ -408,6 +420,36 @@ void TdlgSolMicro::Procurar() {
     pgc->setCurrentWidget(tsSol);
     break;
   }
+}
+
+// The failed phase explained as a solution's optimisation is: the requirements that
+// cannot hold together and the smallest change, each with a button that types it in.
+void TdlgSolMicro::explicar(int fase) {
+  const AmbienteSolucoes& amb = contexto().servico<AmbienteSolucoes>();
+  QString dir = amb.dirTemp.isEmpty() ? QDir::tempPath() : amb.dirTemp;
+  if (!dir.endsWith(QLatin1Char('/')))
+    dir += QLatin1Char('/');
+  tentar([&] {
+    const ExplicacaoInviavel e =
+        ExplicacaoSolucao::explicar(m_sol->entrada(fase, amb.cotDolar ? amb.cotDolar() : 1.0), amb.otimizador, dir);
+    pnlExplicacao->mostrar(e, ExplicacaoSolucao::semConflito(e));
+  });
+  pgc->setCurrentWidget(tsNutr);
+}
+
+bool TdlgSolMicro::aplicar(const AlteracaoProposta& a) {
+  const int linha = m_sol->linhaNutr(a.id);
+  if (linha < 0 || (a.alvo != AlteracaoProposta::MinNutriente && a.alvo != AlteracaoProposta::MaxNutriente))
+    return false;
+  const QString valor = QLocale().toString(a.proposto, 'g', 12);
+  const bool ok = tentar([&] {
+    if (a.alvo == AlteracaoProposta::MinNutriente)
+      m_sol->definirMin(linha, valor);
+    else
+      m_sol->definirMax(linha, valor);
+  });
+  preencherNutr();
+  return ok;
 }
 
 void TdlgSolMicro::SalvarComoProduto() {

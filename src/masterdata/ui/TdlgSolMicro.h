@@ -45,6 +45,8 @@ public:
   QPushButton *btnSelRelevantes, *btnLimparIrrelevantes, *btnSelTodos, *btnInverter, *btnLimpar;
   QPushButton *btnSalvarProduto, *btnVincular, *btnCancelar, *btnFechar;
   QLabel *lblCustoTotal, *lblQtTotal;
+  // Why the last search found no blend, with the smallest change of the requirements.
+  class PainelInviabilidade* pnlExplicacao;
 
 private:
   QWidget* criarPaginaNutr();
@@ -60,6 +62,8 @@ private:
   void selecao(void (SolMicro::*ferramenta)());
   void gravarEdicoes();
   void habilitarResultado(bool on);
+  void explicar(int fase);
+  bool aplicar(const struct AlteracaoProposta& a);
   // Runs a step; a refusal is shown and false returned.
   bool tentar(const std::function<void()>& f);
 

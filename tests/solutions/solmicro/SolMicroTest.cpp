@@ -4,6 +4,7 @@
 
 #include "data/EUserException.h"
 #include "engine/choice/BackendChoice.h"
+#include "solutions/ExplicacaoSolucao.h"
 #include "solutions/SolMicro.h"
 
 #include <QFile>
@@ -240,3 +241,25 @@ TEST_F(SolMicroTest, SelectionToolsFollowRelevance) {
 }
 
 } // namespace
+
+// A failed phase is explained as a solution's would be: the requirement no chosen raw
+// material can reach, and the smallest change, which once typed lets the search succeed.
+TEST_F(SolMicroTest, AFailedPhaseIsExplainedAndTheProposedRequirementSucceeds) {
+  SolMicro s = nova();
+  minimo(s, kZn, "50");
+  s.atualizarRelevancia();
+  somente(s, {kZn20});
+  ASSERT_EQ(procurar(s), SolMicro::Desfecho::Fase1Falhou);
+  const ExplicacaoInviavel e = ExplicacaoSolucao::explicar(s.entrada(1, 5.0), *m_backend, m_temp.path() + '/');
+  ASSERT_TRUE(e.inviavel);
+  ASSERT_EQ(e.conflito.size(), 1u) << e.texto().toStdString();
+  EXPECT_TRUE(e.conflito[0].contains(QStringLiteral("Mínimo de Zinco"))) << e.texto().toStdString();
+  ASSERT_EQ(e.alteracoes.size(), 1u) << e.texto().toStdString();
+  const AlteracaoProposta& a = e.alteracoes[0];
+  EXPECT_EQ(a.alvo, AlteracaoProposta::MinNutriente);
+  EXPECT_EQ(a.id, kZn);
+  EXPECT_NEAR(a.proposto, 20.0, 1e-6);
+  EXPECT_TRUE(a.frase.startsWith(QStringLiteral("Reduzir o mínimo de "))) << a.frase.toStdString();
+  minimo(s, kZn, QLocale().toString(a.proposto, 'f', 2));
+  EXPECT_EQ(procurar(s), SolMicro::Desfecho::Otima);
+}
