@@ -1,6 +1,7 @@
 // An infeasible solution in the program: the results page tells why and applies a
 // proposed change, which the next optimisation honours.
 #include "ProgramFixture.h"
+#include "UiAcoes.h"
 
 #include "solutions/ui/PainelInviabilidade.h"
 #include "solutions/ui/TfchForm.h"
@@ -40,6 +41,7 @@ TEST_P(ExplicacaoNoPrograma, ResultsPageTellsWhyAndAppliesTheChange) {
       responder(semSolucao, QMessageBox::Ok);
       f->btnOtimizar->click();
       naPagina = f->pgc->currentWidget() == f->tsSol && f->pnlInviavel->isVisibleTo(f->tsSol);
+      fotografar(f, QStringLiteral("fchForm_explicacao_") + GetParam());
       if (f->pnlInviavel->lblTexto)
         texto = f->pnlInviavel->lblTexto->text();
       if (!f->pnlInviavel->botoes.empty()) {
