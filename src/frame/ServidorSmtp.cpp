@@ -1,0 +1,16 @@
+#include "frame/ServidorSmtp.h"
+
+#include "frame/Settings.h"
+
+namespace qv {
+
+ServidorSmtp ServidorSmtp::de(const Settings& settings) {
+  return {settings.Smtp_Host.trimmed(), settings.Smtp_Port, settings.Smtp_UserId, settings.Smtp_Password};
+}
+
+QString ServidorSmtp::url() const {
+  const QString esquema = porta == 465 ? QStringLiteral("smtps") : QStringLiteral("smtp");
+  return QStringLiteral("%1://%2:%3").arg(esquema, host).arg(porta);
+}
+
+} // namespace qv
