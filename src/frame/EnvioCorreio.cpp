@@ -138,8 +138,8 @@ void EnvioCorreio::validar(const MensagemCorreio& msg) const {
     throw EUserException(QStringLiteral("Informe o endereço do servidor de e-mail nas configurações."));
   if (msg.remetenteEndereco.trimmed().isEmpty())
     throw EUserException(QStringLiteral("Informe o seu e-mail nas configurações."));
-  if (msg.para.isEmpty() && msg.copia.isEmpty() && msg.copiaOculta.isEmpty())
-    throw EUserException(QStringLiteral("Informe ao menos um destinatário em \"Enviar para:\"."));
+  if (const QString problema = msg.problemaEnderecos(); !problema.isEmpty())
+    throw EUserException(problema);
   const QFileInfo anexo(msg.anexo);
   if (!anexo.isFile() || !anexo.isReadable())
     throw EUserException(QStringLiteral("O arquivo \"%1\" não existe ou não pode ser lido.").arg(msg.anexo));

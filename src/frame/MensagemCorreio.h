@@ -19,6 +19,8 @@ struct MensagemCorreio {
   // The addresses of a box: one a line, and a line may also hold several separated by
   // ";" or ","; blanks around them and empty entries are dropped.
   static QStringList separarEnderecos(const QString& texto);
+  // What is wrong with the addresses, for the user; empty when they can be sent to.
+  QString problemaEnderecos() const;
 };
 
 } // namespace qv

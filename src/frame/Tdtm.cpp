@@ -237,8 +237,15 @@ void Tdtm::MailArq(const QString& arq) {
   if (!m_settings.SmtpOk() && !(configurarCorreio && configurarCorreio() && m_settings.SmtpOk()))
     return;
   MensagemCorreio msg;
-  if (!pedirCorreio || !pedirCorreio(msg))
-    return;
+  // A message without a usable address goes back to the dialog with what was typed.
+  for (;;) {
+    if (!pedirCorreio || !pedirCorreio(msg))
+      return;
+    const QString problema = msg.problemaEnderecos();
+    if (problema.isEmpty())
+      break;
+    m_prompter.warning(problema);
+  }
   msg.remetenteNome = m_settings.Smtp_FromName;
   msg.remetenteEndereco = m_settings.Smtp_FromAddress;
   msg.anexo = arq;

@@ -284,6 +284,23 @@ TEST(Correio, BadInputIsToldBeforeAnyConnection) {
 }
 
 TEST(Correio, AddressBoxesTakeOneAddressALineOrSeveralSeparated) {
+  const struct {
+    QStringList para;
+    QString problema;
+  } casos[] = {
+      {{"ana@cliente.com.br", "Beto.Silva+safra@sub.cliente.com"}, ""},
+      {{}, "Informe ao menos um destinatário em \"Enviar para:\"."},
+      {{"ana@cliente.com.br", "beto"}, "O endereço de e-mail \"beto\" não é válido."},
+      {{"Ana <ana@cliente.com.br>"}, "O endereço de e-mail \"Ana <ana@cliente.com.br>\" não é válido."},
+      {{"a@b@c"}, "O endereço de e-mail \"a@b@c\" não é válido."},
+      {{"a@b\r\nBcc: x@y"}, "O endereço de e-mail \"a@b\r\nBcc: x@y\" não é válido."},
+  };
+  for (const auto& c : casos) {
+    MensagemCorreio m;
+    m.copia = c.para;
+    EXPECT_EQ(m.problemaEnderecos(), c.problema);
+  }
+
   EXPECT_EQ(MensagemCorreio::separarEnderecos(" a@x.com ;b@y.com,\r\n\nc@z.com ,; "),
             QStringList({"a@x.com", "b@y.com", "c@z.com"}));
   EXPECT_TRUE(MensagemCorreio::separarEnderecos("  \n ").isEmpty());
@@ -318,4 +335,19 @@ TEST(Correio, TheDesktopMailProgramGetsTheFileOrTheUserIsToldWhereItIs) {
       EXPECT_EQ(prompter.shown()[0].text, aviso);
     }
   }
+}
+
+TEST(Correio, AMessageWithoutAddressesGoesBackToTheDialogWithWhatWasTyped) {
+  Programa p;
+  p.servidor(25);
+  QStringList assuntosVistos;
+  p.dtm.pedirCorreio = [&](MensagemCorreio& m) {
+    assuntosVistos << m.assunto;
+    m.assunto = QStringLiteral("Relatório");
+    return assuntosVistos.size() < 2;
+  };
+  p.dtm.MailArq(QStringLiteral("/tmp/nada.pdf"));
+  EXPECT_EQ(assuntosVistos, QStringList({"", "Relatório"}));
+  ASSERT_EQ(p.prompter.shown().size(), 1);
+  EXPECT_EQ(p.prompter.shown()[0].text, "Informe ao menos um destinatário em \"Enviar para:\".");
 }
