@@ -196,6 +196,9 @@ void EnvioCorreio::enviar(const MensagemCorreio& msg) const {
   CURL* h = curl.get();
   curl_easy_setopt(h, CURLOPT_URL, url.constData());
   curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  const QByteArray ca = QFile::encodeName(m_servidor.certificadosCA);
+  if (!ca.isEmpty())
+    curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
   if (!usuario.isEmpty()) {
     curl_easy_setopt(h, CURLOPT_USERNAME, usuario.constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, senha.constData());

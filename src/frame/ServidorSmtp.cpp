@@ -5,7 +5,7 @@
 namespace qv {
 
 ServidorSmtp ServidorSmtp::de(const Settings& settings) {
-  return {settings.Smtp_Host.trimmed(), settings.Smtp_Port, settings.Smtp_UserId, settings.Smtp_Password};
+  return {settings.Smtp_Host.trimmed(), settings.Smtp_Port, settings.Smtp_UserId, settings.Smtp_Password, {}};
 }
 
 QString ServidorSmtp::url() const {

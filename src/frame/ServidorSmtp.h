@@ -12,6 +12,8 @@ struct ServidorSmtp {
   int porta = 25;
   QString usuario;
   QString senha;
+  // Certificates to trust instead of the system's (a server with a private authority).
+  QString certificadosCA;
 
   static ServidorSmtp de(const Settings& settings);
   // Port 465 speaks TLS from the first byte; every other port starts in clear text and

@@ -32,12 +32,14 @@ const QString kSenha = QStringLiteral("S3nh@-secreta");
 // what it receives into a folder of its own.
 class ServidorTeste {
 public:
-  ServidorTeste() {
+  // With a certificate and its key the server offers STARTTLS and requires it.
+  explicit ServidorTeste(const QStringList& tls = {}) {
     m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The system interpreter, the one the Debian package of aiosmtpd serves.
-    m_processo.start(
-        QStringLiteral("/usr/bin/python3"),
-        {test::sourceDir() + "/tests/frame/correio/servidor_smtp.py", m_pasta.path(), kUsuario, kSenha});
+    m_processo.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{test::sourceDir() + "/tests/frame/correio/servidor_smtp.py", m_pasta.path(),
+                                 kUsuario, kSenha} +
+                         tls);
     if (m_processo.waitForReadyRead(20000))
       porta = QString::fromUtf8(m_processo.readLine()).section(u' ', 1).trimmed().toInt();
   }
@@ -350,4 +352,42 @@ TEST(Correio, AMessageWithoutAddressesGoesBackToTheDialogWithWhatWasTyped) {
   EXPECT_EQ(assuntosVistos, QStringList({"", "Relatório"}));
   ASSERT_EQ(p.prompter.shown().size(), 1);
   EXPECT_EQ(p.prompter.shown()[0].text, "Informe ao menos um destinatário em \"Enviar para:\".");
+}
+
+TEST(Correio, TheConversationSwitchesToTlsWhenTheServerOffersItAndChecksItsCertificate) {
+  const QTemporaryDir pasta;
+  const QString cert = pasta.path() + "/cert.pem", chave = pasta.path() + "/chave.pem";
+  QProcess openssl;
+  openssl.setStandardErrorFile(QProcess::nullDevice());
+  openssl.start("openssl",
+                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chave, "-out", cert, "-days",
+                 "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+  ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+  ServidorTeste servidor({cert, chave});
+  ASSERT_GT(servidor.porta, 0);
+  MensagemCorreio m;
+  m.remetenteEndereco = QStringLiteral("joao@misturadora.com.br");
+  m.para = {QStringLiteral("ana@cliente.com.br")};
+  m.assunto = QStringLiteral("Análise");
+  m.anexo = gravar(pasta.path(), QStringLiteral("rpt.pdf"), todosOsBytes());
+  const QString log = pasta.path() + "/smtp.log";
+
+  // A certificate nobody vouches for stops the sending before the login.
+  try {
+    EnvioCorreio({QStringLiteral("127.0.0.1"), servidor.porta, kUsuario, kSenha, {}}, log).enviar(m);
+    ADD_FAILURE() << "sent";
+  } catch (const EUserException& e) {
+    EXPECT_TRUE(e.message().startsWith(
+        QStringLiteral("A conexão segura com o servidor de e-mail 127.0.0.1:%1 falhou").arg(servidor.porta)))
+        << e.message().toStdString();
+  }
+  EXPECT_TRUE(servidor.logins().isEmpty());
+
+  EnvioCorreio({QStringLiteral("127.0.0.1"), servidor.porta, kUsuario, kSenha, cert}, log).enviar(m);
+  EXPECT_EQ(textos(servidor.recebida()["rcpt_tos"]), QStringList({"ana@cliente.com.br"}));
+  EXPECT_EQ(servidor.recebida()["subject"].toString(), "Análise");
+  EXPECT_TRUE(servidor.logins().contains("formulador ok"));
+  const QString conversa = QString::fromUtf8(ServidorTeste::ler(log));
+  EXPECT_TRUE(conversa.contains("C: STARTTLS")) << conversa.toStdString();
+  EXPECT_LT(conversa.indexOf("C: STARTTLS"), conversa.indexOf("C: AUTH")) << conversa.toStdString();
 }

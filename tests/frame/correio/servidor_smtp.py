@@ -2,7 +2,8 @@
 TLS), refuses any other user or password, and writes each message it receives to a folder
 as the raw message plus a JSON summary read back by Python's own mail parser.
 
-Usage: servidor_smtp.py FOLDER USER PASSWORD; prints "PORT n" when ready and stops when
+Usage: servidor_smtp.py FOLDER USER PASSWORD [CERT KEY]; with a certificate the server
+offers STARTTLS and takes neither a login nor a message before it; prints "PORT n" when ready and stops when
 its standard input closes.
 """
 import base64
@@ -12,15 +13,17 @@ import json
 import logging
 import pathlib
 import socket
+import ssl
 import sys
 import warnings
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 
-# The tests log in without TLS on purpose; the server's warnings about it are noise.
+# The tests log in without TLS and refuse handshakes on purpose: the server's warnings
+# about them are noise.
 warnings.simplefilter("ignore")
-logging.disable(logging.WARNING)
+logging.disable(logging.CRITICAL)
 
 pasta = pathlib.Path(sys.argv[1])
 usuario, senha = sys.argv[2].encode(), sys.argv[3].encode()
@@ -61,8 +64,13 @@ class Recebedor:
 with socket.socket() as s:
     s.bind(("127.0.0.1", 0))
     porta = s.getsockname()[1]
+tls = {"auth_require_tls": False}
+if len(sys.argv) > 5:
+    contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    contexto.load_cert_chain(sys.argv[4], sys.argv[5])
+    tls = {"tls_context": contexto, "require_starttls": True, "auth_require_tls": True}
 controlador = Controller(Recebedor(), hostname="127.0.0.1", port=porta, authenticator=autenticar,
-                         auth_require_tls=False, auth_required=True, decode_data=False)
+                         auth_required=True, decode_data=False, **tls)
 controlador.start()
 print(f"PORT {porta}", flush=True)
 sys.stdin.read()
