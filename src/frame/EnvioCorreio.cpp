@@ -41,6 +41,53 @@ QByteArray juntar(const QStringList& enderecos) {
   return enderecos.join(QStringLiteral(", ")).toUtf8();
 }
 
+Lista envelope(const MensagemCorreio& msg) {
+  Lista destinatarios;
+  for (const QStringList* lista : {&msg.para, &msg.copia, &msg.copiaOculta})
+    for (const QString& e : *lista)
+      acrescentar(destinatarios, "<" + e.toUtf8() + ">");
+  return destinatarios;
+}
+
+// Blind copies reach the envelope only.
+Lista cabecalhosDe(const MensagemCorreio& msg) {
+  Lista cabecalhos;
+  acrescentar(cabecalhos, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
+  acrescentar(cabecalhos, "From: " + EnvioCorreio::enderecoComNome(msg.remetenteNome, msg.remetenteEndereco));
+  if (!msg.para.isEmpty())
+    acrescentar(cabecalhos, "To: " + juntar(msg.para));
+  if (!msg.copia.isEmpty())
+    acrescentar(cabecalhos, "Cc: " + juntar(msg.copia));
+  acrescentar(cabecalhos, "Subject: " + EnvioCorreio::palavraCodificada(msg.assunto));
+  return cabecalhos;
+}
+
+void acrescentarTexto(curl_mime* mime, const QString& mensagem) {
+  // Lines end in CR LF on the wire, so the encoder keeps them as line breaks.
+  QString linhas = mensagem;
+  linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+  const QByteArray corpo = linhas.toUtf8();
+  curl_mimepart* texto = curl_mime_addpart(mime);
+  curl_mime_data(texto, corpo.constData(), static_cast<size_t>(corpo.size()));
+  curl_mime_type(texto, "text/plain; charset=UTF-8");
+  curl_mime_encoder(texto, "quoted-printable");
+}
+
+// The name goes in a header of our own: curl would write it as raw UTF-8.
+void acrescentarAnexo(curl_mime* mime, const QString& arquivo) {
+  const QFileInfo info(arquivo);
+  const QByteArray caminho = QFile::encodeName(info.absoluteFilePath());
+  const QByteArray tipo = QMimeDatabase().mimeTypeForFile(info).name().toUtf8();
+  curl_mimepart* anexo = curl_mime_addpart(mime);
+  curl_mime_filedata(anexo, caminho.constData());
+  curl_mime_filename(anexo, nullptr);
+  curl_mime_type(anexo, tipo.constData());
+  curl_mime_encoder(anexo, "base64");
+  Lista disposicao;
+  acrescentar(disposicao, "Content-Disposition: " + EnvioCorreio::disposicaoAnexo(info.fileName()));
+  curl_mime_headers(anexo, disposicao.release(), 1);
+}
+
 int aoDepurar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* registro) {
   auto* r = static_cast<RegistroSmtp*>(registro);
   const QByteArray bytes(dados, static_cast<qsizetype>(tamanho));
@@ -152,40 +199,10 @@ void EnvioCorreio::enviar(const MensagemCorreio& msg) const {
   if (!curl || !mime)
     throw EUserException(QStringLiteral("Não foi possível preparar o envio do e-mail."));
 
-  Lista destinatarios;
-  for (const QStringList* lista : {&msg.para, &msg.copia, &msg.copiaOculta})
-    for (const QString& e : *lista)
-      acrescentar(destinatarios, "<" + e.toUtf8() + ">");
-
-  Lista cabecalhos;
-  acrescentar(cabecalhos, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
-  acrescentar(cabecalhos, "From: " + enderecoComNome(msg.remetenteNome, msg.remetenteEndereco));
-  if (!msg.para.isEmpty())
-    acrescentar(cabecalhos, "To: " + juntar(msg.para));
-  if (!msg.copia.isEmpty())
-    acrescentar(cabecalhos, "Cc: " + juntar(msg.copia));
-  acrescentar(cabecalhos, "Subject: " + palavraCodificada(msg.assunto));
-
-  curl_mimepart* texto = curl_mime_addpart(mime.get());
-  // Lines end in CR LF on the wire, so the encoder keeps them as line breaks.
-  QString linhas = msg.mensagem;
-  linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-  const QByteArray corpo = linhas.toUtf8();
-  curl_mime_data(texto, corpo.constData(), static_cast<size_t>(corpo.size()));
-  curl_mime_type(texto, "text/plain; charset=UTF-8");
-  curl_mime_encoder(texto, "quoted-printable");
-
-  const QFileInfo info(msg.anexo);
-  const QByteArray caminho = QFile::encodeName(info.absoluteFilePath());
-  const QByteArray tipo = QMimeDatabase().mimeTypeForFile(info).name().toUtf8();
-  curl_mimepart* anexo = curl_mime_addpart(mime.get());
-  curl_mime_filedata(anexo, caminho.constData());
-  curl_mime_filename(anexo, nullptr);
-  curl_mime_type(anexo, tipo.constData());
-  curl_mime_encoder(anexo, "base64");
-  Lista disposicao;
-  acrescentar(disposicao, "Content-Disposition: " + disposicaoAnexo(info.fileName()));
-  curl_mime_headers(anexo, disposicao.release(), 1);
+  const Lista destinatarios = envelope(msg);
+  const Lista cabecalhos = cabecalhosDe(msg);
+  acrescentarTexto(mime.get(), msg.mensagem);
+  acrescentarAnexo(mime.get(), msg.anexo);
 
   RegistroSmtp registro(m_arqLog);
   const QByteArray url = m_servidor.url().toUtf8();
