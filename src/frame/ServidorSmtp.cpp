@@ -10,7 +10,9 @@ ServidorSmtp ServidorSmtp::de(const Settings& settings) {
 
 QString ServidorSmtp::url() const {
   const QString esquema = porta == 465 ? QStringLiteral("smtps") : QStringLiteral("smtp");
-  return QStringLiteral("%1://%2:%3").arg(esquema, host).arg(porta);
+  // An IPv6 address goes in brackets, or its colons would read as the port's.
+  const QString h = host.contains(u':') ? u'[' + host + u']' : host;
+  return QStringLiteral("%1://%2:%3").arg(esquema, h).arg(porta);
 }
 
 } // namespace qv

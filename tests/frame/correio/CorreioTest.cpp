@@ -311,6 +311,7 @@ TEST(Correio, AddressBoxesTakeOneAddressALineOrSeveralSeparated) {
 TEST(Correio, PortFourSixtyFiveSpeaksTlsFromTheStart) {
   EXPECT_EQ(ServidorSmtp({"smtp.x.com", 465, {}, {}}).url(), "smtps://smtp.x.com:465");
   EXPECT_EQ(ServidorSmtp({"smtp.x.com", 587, {}, {}}).url(), "smtp://smtp.x.com:587");
+  EXPECT_EQ(ServidorSmtp({"::1", 25, {}, {}}).url(), "smtp://[::1]:25");
 }
 
 TEST(Correio, TheDesktopMailProgramGetsTheFileOrTheUserIsToldWhereItIs) {
