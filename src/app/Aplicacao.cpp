@@ -1,11 +1,14 @@
 #include "app/Aplicacao.h"
 
+#include "app/TdlgConfig.h"
+#include "app/TdlgMail.h"
 #include "app/TfrmMenu.h"
 #include "engine/SolverBackend.h"
-#include "masterdata/ui/TfchSelCliProd.h"
 #include "masterdata/ui/TfchCli.h"
+#include "masterdata/ui/TfchSelCliProd.h"
 #include "masterdata/ui/TfchUsr.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <limits>
 
@@ -58,11 +61,28 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
     if (m_frmMenu)
       m_frmMenu->AjusteCaption();
   };
+  ligarCorreio();
+}
+
+// Windows that send a file by e-mail reach the data module through the context; its
+// dialogs open over the window that asked.
+void Aplicacao::ligarCorreio() {
+  m_ctx->registrar(*m_dtm);
+  const auto janela = [this]() -> QWidget* {
+    QWidget* ativa = QApplication::activeModalWidget();
+    return ativa ? ativa : m_frmMenu.get();
+  };
+  m_dtm->configurarCorreio = [this, janela] {
+    return TdlgConfig::Exb(m_env.settings, TPagConfig::pgcfgMail, janela());
+  };
+  m_dtm->pedirCorreio = [janela](MensagemCorreio& msg) { return TdlgMail::Exb(msg, janela()); };
 }
 
 Aplicacao::~Aplicacao() {
   // The window goes before the data module, which saves the trace of a "-debug" run.
   m_dtm->afterConnect = nullptr;
+  m_dtm->configurarCorreio = nullptr;
+  m_dtm->pedirCorreio = nullptr;
   m_frmMenu.reset();
   m_prompter.setParent(nullptr);
 }

@@ -41,6 +41,8 @@ public:
   void fecharBanco();
 
 private:
+  void ligarCorreio();
+
   AppEnvironment m_env;
   QtPrompter m_prompter;
   std::unique_ptr<Tdtm> m_dtm;

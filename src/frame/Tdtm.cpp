@@ -4,6 +4,7 @@
 #include "data/NDBDic.h"
 #include "data/Prompter.h"
 #include "frame/DataServices.h"
+#include "frame/EnvioCorreio.h"
 #include "frame/FirebirdEnvironment.h"
 #include "frame/Settings.h"
 #include "frame/SqlTrace.h"
@@ -230,6 +231,31 @@ void Tdtm::ConverterBD() {
   }
   if (failure)
     std::rethrow_exception(failure);
+}
+
+void Tdtm::MailArq(const QString& arq) {
+  if (!m_settings.SmtpOk() && !(configurarCorreio && configurarCorreio() && m_settings.SmtpOk()))
+    return;
+  MensagemCorreio msg;
+  // A message without a usable address goes back to the dialog with what was typed.
+  for (;;) {
+    if (!pedirCorreio || !pedirCorreio(msg))
+      return;
+    const QString problema = msg.problemaEnderecos();
+    if (problema.isEmpty())
+      break;
+    m_prompter.warning(problema);
+  }
+  msg.remetenteNome = m_settings.Smtp_FromName;
+  msg.remetenteEndereco = m_settings.Smtp_FromAddress;
+  msg.anexo = arq;
+  try {
+    EnvioCorreio(ServidorSmtp::de(m_settings), m_folders.dirTemp + QStringLiteral("smtp.log")).enviar(msg);
+  } catch (const EUserException& e) {
+    m_prompter.error(e.message());
+    return;
+  }
+  m_prompter.information(QStringLiteral("O arquivo foi enviado com sucesso."));
 }
 
 } // namespace qv

@@ -13,6 +13,7 @@ class Prompter;
 class Settings;
 class DataServices;
 class TNDBDic;
+struct MensagemCorreio;
 
 // The application data module: owns the one shared connection, opens it on first use,
 // checks the schema version after every opening, converts old databases and keeps the
@@ -48,6 +49,16 @@ public:
   const Folders& folders() const { return m_folders; }
   Prompter& prompter() { return m_prompter; }
   TNDBDic& Dic() { return *m_dic; }
+
+  // Sends a file by e-mail through the settings' SMTP server: incomplete settings first
+  // open the settings' mail page (still incomplete: nothing happens); the addresses and
+  // text come from the mail dialog (cancelled: nothing happens). Failures reach the user
+  // through the prompter; "smtp.log" in the temp folder keeps the conversation.
+  void MailArq(const QString& arq);
+  // The settings dialog on its mail page; true when the user confirmed it.
+  std::function<bool()> configurarCorreio;
+  // The mail dialog: fills the addresses, subject and text; false when cancelled.
+  std::function<bool(MensagemCorreio&)> pedirCorreio;
 
   // Called after every opening (the main window shows the reference in its caption).
   std::function<void()> afterConnect;
