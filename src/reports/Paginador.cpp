@@ -77,11 +77,12 @@ void Paginador::abrirGrupos(int desde, int linha) {
   for (int g = desde; g < static_cast<int>(m_rel->grupos.size()); ++g) {
     const Grupo& gr = m_rel->grupos[g];
     m_inicioGrupo.resize(static_cast<size_t>(g));
-    m_inicioGrupo.push_back(linha);
-    if (gr.novaPagina && !m_paginaSoComCabecalhos) {
+    // The first group opens on the first page, after the title.
+    if (gr.novaPagina && linha > 0 && !m_paginaSoComCabecalhos) {
       fecharPagina();
       novaPagina();
     }
+    m_inicioGrupo.push_back(linha);
     colocar(gr.cabecalho, {linha, linha + 1});
   }
 }

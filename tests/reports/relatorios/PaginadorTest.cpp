@@ -32,9 +32,11 @@ TEST_F(PaginadorTest, GruposQuebramPaginasRepetemCabecalhosESomam) {
   for (int p = 0; p < n && paginaSul < 0; ++p)
     if (textosDaPagina(r, p).contains(QStringLiteral("Sul")))
       paginaSul = p;
-  ASSERT_GT(paginaSul, 1);
+  ASSERT_GT(paginaSul, 0);
   EXPECT_FALSE(textosDaPagina(r, paginaSul).contains(QStringLiteral("Nordeste")));
-  EXPECT_TRUE(textosDaPagina(r, 1).contains(QStringLiteral("Nordeste")));
+  EXPECT_TRUE(textosDaPagina(r, 0).contains(QStringLiteral("Nordeste")));
+  EXPECT_EQ(textosDaPagina(r, 1).count(QStringLiteral("Nordeste")), 1);
+  EXPECT_EQ(textosDaPagina(r, paginaSul).count(QStringLiteral("Sul")), 1);
   EXPECT_TRUE(textosDaPagina(r, 0).contains(QStringLiteral("Relatório de Vendas")));
   EXPECT_FALSE(textosDaPagina(r, 1).contains(QStringLiteral("Relatório de Vendas")));
   QStringList todos;
