@@ -33,14 +33,17 @@ QString TNdtmRptExpRB::nomeProposto(const QString& NomeArq) {
 
 bool TNdtmRptExpRB::Exportar(const QString& NomeArq, const QString& pasta) {
   const QString inicio = QDir(pasta.isEmpty() ? m_pastaPadrao : pasta).filePath(nomeProposto(NomeArq) + ".pdf");
-  const auto caminho = m_prompter.saveFileName(QStringLiteral("Exportar relatório"), inicio,
-                                               TRecTipoArq::filtroQtCompleto());
-  if (!caminho)
+  const auto escolha = m_prompter.saveFileNameFiltro(QStringLiteral("Exportar relatório"), inicio,
+                                                    TRecTipoArq::filtroQtCompleto());
+  if (!escolha)
     return false;
-  QString alvo = *caminho;
-  if (QFileInfo(alvo).suffix().isEmpty())
-    alvo += QStringLiteral(".pdf");
-  const TRecTipoArq* formato = TRecTipoArq::escolher(0, alvo);
+  QString alvo = escolha->caminho;
+  // A name without extension takes the chosen entry's, or the dialog's default "pdf".
+  if (QFileInfo(alvo).suffix().isEmpty()) {
+    const TRecTipoArq* doFiltro = TRecTipoArq::escolher(escolha->filtro, QString());
+    alvo += u'.' + (doFiltro ? doFiltro->ext : QStringLiteral("pdf"));
+  }
+  const TRecTipoArq* formato = TRecTipoArq::escolher(escolha->filtro, alvo);
   if (!formato) {
     m_prompter.warning(QStringLiteral("Formato não reconhecido: ") + QFileInfo(alvo).suffix());
     return false;

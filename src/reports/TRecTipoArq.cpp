@@ -45,9 +45,11 @@ QString TRecTipoArq::filtroQtCompleto() {
 
 const TRecTipoArq* TRecTipoArq::escolher(int indiceFiltro, const QString& caminho) {
   const auto& t = formatos();
-  if (indiceFiltro >= 1 && indiceFiltro <= static_cast<int>(t.size()))
-    return &t[static_cast<size_t>(indiceFiltro - 1)];
   const QString ext = QFileInfo(caminho).suffix();
+  const bool temFiltro = indiceFiltro >= 1 && indiceFiltro <= static_cast<int>(t.size());
+  // The filter entry tells the two kinds of ".xls" apart; the extension typed wins.
+  if (temFiltro && (ext.isEmpty() || t[static_cast<size_t>(indiceFiltro - 1)].ext.compare(ext, Qt::CaseInsensitive) == 0))
+    return &t[static_cast<size_t>(indiceFiltro - 1)];
   for (const TRecTipoArq& f : t)
     if (f.ext.compare(ext, Qt::CaseInsensitive) == 0)
       return &f;

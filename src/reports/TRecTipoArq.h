@@ -23,8 +23,9 @@ struct TRecTipoArq {
   static QString filtro();
   // The filters for a Qt file dialog, joined with ";;".
   static QString filtroQtCompleto();
-  // The format of a filter entry counted from 1; the first with the path's extension
-  // (case ignored) when no entry is given; null when neither tells one.
+  // The format of a filter entry counted from 1 when the path has its extension or
+  // none; otherwise the first format with the path's extension (case ignored); null
+  // when neither tells one.
   static const TRecTipoArq* escolher(int indiceFiltro, const QString& caminho);
 };
 

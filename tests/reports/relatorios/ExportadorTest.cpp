@@ -167,8 +167,13 @@ TEST(ExportadorDialogo, FiltroNomeEFormatoNaoReconhecido) {
   EXPECT_TRUE(TRecTipoArq::filtro().endsWith(QStringLiteral("|Relatório em Texto (*.rpt)|*.rpt")));
   EXPECT_EQ(TNdtmRptExpRB::nomeProposto(QStringLiteral("  Soluções / Março  ")), QStringLiteral("Soluções  Março"));
   EXPECT_EQ(TNdtmRptExpRB::nomeProposto(QStringLiteral("a\"*:<>?\\|b")), QStringLiteral("ab"));
-  EXPECT_EQ(TRecTipoArq::escolher(4, QStringLiteral("x.xls"))->DeviceType, TRecTipoArq::Device::XLSData);
-  EXPECT_EQ(TRecTipoArq::escolher(0, QStringLiteral("x.XLS"))->DeviceType, TRecTipoArq::Device::XLSReport);
+  using D = TRecTipoArq::Device;
+  const std::tuple<int, const char*, D> escolhas[] = {
+      {4, "x.xls", D::XLSData}, {3, "x.XLS", D::XLSReport}, {0, "x.XLS", D::XLSReport}, {1, "x.png", D::PNG},
+      {10, "x.Rpt", D::ReportTextFile}, {4, "", D::XLSData}};
+  for (const auto& [filtro, nome, device] : escolhas)
+    EXPECT_EQ(TRecTipoArq::escolher(filtro, QString::fromUtf8(nome))->DeviceType, device) << nome;
+  EXPECT_EQ(TRecTipoArq::escolher(1, QStringLiteral("x.xyz")), nullptr);
 
   QTemporaryDir pasta;
   const RelatorioPaginado r = Paginador().paginar(teste::relatorioExemplo(3));
@@ -184,6 +189,11 @@ TEST(ExportadorDialogo, FiltroNomeEFormatoNaoReconhecido) {
   EXPECT_TRUE(dtm.Exportar(QStringLiteral("Vendas"), QString()));
   EXPECT_EQ(abertos, QStringList{pasta.filePath(QStringLiteral("saida.PDF"))});
   EXPECT_TRUE(rodar("pdfinfo", {abertos.front()}).contains("Pages:"));
+  // A name without extension takes the chosen entry's.
+  prompter.push(QVariantList{pasta.filePath(QStringLiteral("sem_extensao")), 9});
+  EXPECT_TRUE(dtm.Exportar(QStringLiteral("Vendas"), QString()));
+  EXPECT_EQ(abertos.last(), pasta.filePath(QStringLiteral("sem_extensao.txt")));
+  EXPECT_TRUE(ler(abertos.last()).contains(QStringLiteral("Relatório de Vendas")));
 
   QString enviado;
   TNdtmRptExpRB::definirEnvio([&](const QString& c) { enviado = c; });
