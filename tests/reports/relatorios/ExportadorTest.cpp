@@ -62,10 +62,7 @@ TEST_P(ExportadorTest, CadaFormatoAbreNoSeuLeitor) {
   for (const QString& a : arquivos)
     EXPECT_GT(QFileInfo(a).size(), 0) << a.toStdString();
   GetParam().conferir(arquivos, m_rel, m_pasta.path());
-  // QV_AMOSTRAS names a folder that keeps the written files for a look at them.
-  if (const QString amostras = qEnvironmentVariable("QV_AMOSTRAS"); !amostras.isEmpty())
-    for (const QString& a : arquivos)
-      QFile::copy(a, QDir(amostras).filePath(QFileInfo(a).fileName()));
+  guardarAmostras(arquivos);
 }
 
 void imagens(const QStringList& arquivos, const RelatorioPaginado& r, const char* tipo) {

@@ -2,6 +2,9 @@
 
 #include "reports/Paginas.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,13 @@ inline QString rodar(const QString& programa, const QStringList& args, int* codi
   if (codigo)
     *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   return QString::fromUtf8(p.readAll());
+}
+
+// QV_AMOSTRAS names a folder that keeps written files for a look at them.
+inline void guardarAmostras(const QStringList& arquivos) {
+  if (const QString amostras = qEnvironmentVariable("QV_AMOSTRAS"); !amostras.isEmpty())
+    for (const QString& a : arquivos)
+      QFile::copy(a, QDir(amostras).filePath(QFileInfo(a).fileName()));
 }
 
 inline QStringList textosDaPagina(const RelatorioPaginado& r, int pagina) {
