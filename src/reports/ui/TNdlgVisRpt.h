@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/Folders.h"
 #include "reports/Paginas.h"
 #include "reports/Relatorio.h"
 
@@ -25,6 +26,8 @@ public:
   struct Pastas {
     QString exportar;
     QString temp;
+    // The user's folder for saving, the program's temporary folder for mail.
+    static Pastas de(const Folders& f) { return {f.dirUsuario, f.dirTemp}; }
   };
 
   TNdlgVisRpt(RelatorioPaginado rpt, QString Nome, Prompter& prompter, Pastas pastas, QWidget* parent = nullptr);

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -72,6 +74,32 @@ TEST(TNdlgVisRptTest, ZoomEPaginas) {
 
   dlg.acao(QStringLiteral("Fechar"))->trigger();
   EXPECT_FALSE(dlg.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The class operation lays the report out and shows it modally, maximised, named.
+TEST(TNdlgVisRptTest, ExbMostraMaximizadoComONome) {
+  ScriptedPrompter prompter;
+  QString titulo, nome;
+  int paginas = 0;
+  bool maximizada = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<TNdlgVisRpt*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    titulo = dlg->windowTitle();
+    nome = dlg->Nome();
+    paginas = dlg->preview()->pageCount();
+    maximizada = dlg->windowState().testFlag(Qt::WindowMaximized);
+    dlg->acao(QStringLiteral("Fechar"))->trigger();
+  });
+  TNdlgVisRpt::exb(teste::relatorioExemplo(2), QString(), QString(), prompter, {});
+  EXPECT_EQ(titulo, QStringLiteral("Visualização do Relatório"));
+  EXPECT_EQ(nome, QStringLiteral("Relatório Quorvane"));
+  EXPECT_EQ(paginas, 2);
+  EXPECT_TRUE(maximizada);
 }
 
 } // namespace
