@@ -15,7 +15,8 @@ namespace qv {
 
 namespace {
 
-constexpr double kPontosPorMm = 72.0 / 25.4;
+// The document measures tab stops in pixels of 96 per inch.
+constexpr double kPixelsPorMm = 96.0 / 25.4;
 
 struct FecharPasta {
   void operator()(lxw_workbook* w) const { workbook_close(w); }
@@ -37,9 +38,18 @@ bool gravarOdt(const RelatorioPaginado& rel, const QString& caminho) {
       const LinhaVisual& l = linhas[k];
       QTextBlockFormat bf;
       QList<QTextOption::Tab> tabs;
-      for (size_t i = 1; i < l.size(); ++i)
-        tabs << QTextOption::Tab((l[i]->ret.left() - esquerda) * kPontosPorMm, QTextOption::LeftTab);
+      // An indented first text gets a tab stop of its own too.
+      const size_t primeiroTab =
+          l.front()->ret.left() - esquerda > 1 && (l.size() > 1 || !(l.front()->alinhamento & Qt::AlignRight)) ? 0 : 1;
+      for (size_t i = primeiroTab; i < l.size(); ++i) {
+        // Right-aligned texts (amounts) end at their right edge.
+        const bool direita = l[i]->alinhamento & Qt::AlignRight;
+        const double x = (direita ? l[i]->ret.right() : l[i]->ret.left()) - esquerda;
+        tabs << QTextOption::Tab(x * kPixelsPorMm, direita ? QTextOption::RightTab : QTextOption::LeftTab);
+      }
       bf.setTabPositions(tabs);
+      if (l.size() == 1 && (l.front()->alinhamento & (Qt::AlignRight | Qt::AlignHCenter)))
+        bf.setAlignment(l.front()->alinhamento & Qt::AlignHorizontal_Mask);
       if (!primeiro && k == 0)
         bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
       if (primeiro)
@@ -50,7 +60,8 @@ bool gravarOdt(const RelatorioPaginado& rel, const QString& caminho) {
       for (size_t i = 0; i < l.size(); ++i) {
         QTextCharFormat cf;
         cf.setFont(l[i]->fonte);
-        cur.insertText((i > 0 ? QStringLiteral("\t") : QString()) + l[i]->texto.simplified(), cf);
+        cf.setFontFamilies({l[i]->fonte.family()});
+        cur.insertText((i >= primeiroTab ? QStringLiteral("\t") : QString()) + l[i]->texto.simplified(), cf);
       }
     }
   }
