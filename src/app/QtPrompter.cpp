@@ -98,6 +98,15 @@ std::optional<QString> QtPrompter::saveFileName(const QString& caption, const QS
   return chosen(QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter));
 }
 
+std::optional<Prompter::ArquivoSalvo> QtPrompter::saveFileNameFiltro(const QString& caption, const QString& suggested,
+                                                                   const QString& filter) {
+  QString escolhido;
+  const auto c = chosen(QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter, &escolhido));
+  if (!c)
+    return std::nullopt;
+  return ArquivoSalvo{*c, static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(escolhido)) + 1};
+}
+
 std::optional<unsigned> QtPrompter::colorChoice(unsigned initialRgb) {
   const QColor c = QColorDialog::getColor(QColor::fromRgb(initialRgb), parentWidget());
   if (!c.isValid())

@@ -25,6 +25,8 @@ public:
   std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                    const QString& initial) override;
   std::optional<QString> openFileName(const QString& caption, const QString& filter) override;
+  std::optional<ArquivoSalvo> saveFileNameFiltro(const QString& caption, const QString& suggested,
+                                                 const QString& filter) override;
   std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
                                       const QString& filter) override;
   std::optional<QString> folderName(const QString& caption, const QString& initial) override;

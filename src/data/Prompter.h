@@ -31,6 +31,17 @@ public:
   virtual std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
                                               const QString& filter) = 0;
   virtual std::optional<QString> folderName(const QString& caption, const QString& initial) = 0;
+  // A save dialog that also tells which entry of its ";;"-separated filter was chosen,
+  // counted from 1 (0 when the dialog cannot tell).
+  struct ArquivoSalvo {
+    QString caminho;
+    int filtro = 0;
+  };
+  virtual std::optional<ArquivoSalvo> saveFileNameFiltro(const QString& caption, const QString& suggested,
+                                                         const QString& filter) {
+    const auto c = saveFileName(caption, suggested, filter);
+    return c ? std::optional<ArquivoSalvo>(ArquivoSalvo{*c, 0}) : std::nullopt;
+  }
   // The system colour chooser, preset to a colour (0xRRGGBB); empty when cancelled.
   virtual std::optional<unsigned> colorChoice(unsigned initialRgb) = 0;
 };

@@ -54,6 +54,15 @@ public:
     m_shown.push_back({"save", caption});
     return text(next());
   }
+  // Answered with a QVariantList {path, filter entry from 1}, or like saveFileName.
+  std::optional<ArquivoSalvo> saveFileNameFiltro(const QString& caption, const QString&, const QString&) override {
+    m_shown.push_back({"save", caption});
+    const QVariant v = next();
+    if (v.typeId() == QMetaType::QVariantList)
+      return ArquivoSalvo{v.toList().value(0).toString(), v.toList().value(1).toInt()};
+    const auto c = text(v);
+    return c ? std::optional<ArquivoSalvo>(ArquivoSalvo{*c, 0}) : std::nullopt;
+  }
   std::optional<QString> folderName(const QString& caption, const QString&) override {
     m_shown.push_back({"folder", caption});
     return text(next());

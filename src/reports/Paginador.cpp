@@ -1,0 +1,275 @@
+#include "reports/Paginador.h"
+
+#include "reports/TabelaCruzada.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+constexpr double kMmPorPol = 25.4;
+constexpr int kDpiMedida = 1200;
+
+// Text is measured on a fine raster so the layout is the same on every device.
+const QImage& superficieMedida() {
+  static const QImage img = [] {
+    QImage i(1, 1, QImage::Format_RGB32);
+    i.setDotsPerMeterX(qRound(kDpiMedida / 0.0254));
+    i.setDotsPerMeterY(qRound(kDpiMedida / 0.0254));
+    return i;
+  }();
+  return img;
+}
+
+double alturaTexto(const QFont& f, double larguraMm, const QString& texto) {
+  const QFontMetricsF fm(f, &superficieMedida());
+  const double px = larguraMm / kMmPorPol * kDpiMedida;
+  const QRectF r = fm.boundingRect(QRectF(0, 0, px, 1e9), Qt::TextWordWrap, texto);
+  return r.height() / kDpiMedida * kMmPorPol;
+}
+
+double larguraTexto(const QFont& f, const QString& texto) {
+  const QFontMetricsF fm(f, &superficieMedida());
+  return fm.horizontalAdvance(texto) / kDpiMedida * kMmPorPol;
+}
+
+} // namespace
+
+RelatorioPaginado Paginador::paginar(const Relatorio& rel) {
+  m_rel = &rel;
+  m_saida = RelatorioPaginado{};
+  m_saida.nome = rel.nome;
+  m_saida.pagina = rel.pagina;
+  m_area = rel.pagina.paintRect(QPageLayout::Millimeter);
+  m_inicioGrupo.clear();
+  for (const Elemento& e : rel.detalhe.elementos)
+    if (e.tipo == Elemento::Tipo::Campo)
+      m_saida.titulosDados << e.titulo;
+  novaPagina();
+  colocar(rel.titulo, {0, rel.linhas.quantidade()});
+  const int n = rel.linhas.quantidade();
+  const int nGrupos = static_cast<int>(rel.grupos.size());
+  for (int i = 0; i < n; ++i) {
+    int mudou = i == 0 ? 0 : nGrupos;
+    for (int g = 0; g < nGrupos && i > 0; ++g)
+      if (rel.linhas.valor(i, rel.grupos[g].coluna) != rel.linhas.valor(i - 1, rel.grupos[g].coluna)) {
+        mudou = g;
+        break;
+      }
+    if (i > 0)
+      fecharGrupos(mudou, i);
+    abrirGrupos(mudou, i);
+    colocar(rel.detalhe, {i, i + 1});
+    guardarDados(i);
+  }
+  if (n > 0)
+    fecharGrupos(0, n);
+  colocar(rel.resumo, {0, n});
+  fecharPagina();
+  preencherPaginas();
+  return std::move(m_saida);
+}
+
+void Paginador::abrirGrupos(int desde, int linha) {
+  for (int g = desde; g < static_cast<int>(m_rel->grupos.size()); ++g) {
+    const Grupo& gr = m_rel->grupos[g];
+    m_inicioGrupo.resize(static_cast<size_t>(g));
+    // The first group opens on the first page, after the title.
+    if (gr.novaPagina && linha > 0 && !m_paginaSoComCabecalhos) {
+      fecharPagina();
+      novaPagina();
+    }
+    m_inicioGrupo.push_back(linha);
+    colocar(gr.cabecalho, {linha, linha + 1});
+  }
+}
+
+void Paginador::fecharGrupos(int desde, int linha) {
+  for (int g = static_cast<int>(m_rel->grupos.size()) - 1; g >= desde; --g)
+    colocar(m_rel->grupos[g].rodape, {m_inicioGrupo.at(static_cast<size_t>(g)), linha});
+  m_inicioGrupo.resize(static_cast<size_t>(desde));
+}
+
+void Paginador::guardarDados(int linha) {
+  QVariantList valores;
+  for (const Elemento& e : m_rel->detalhe.elementos)
+    if (e.tipo == Elemento::Tipo::Campo)
+      valores << m_rel->linhas.valor(linha, e.coluna);
+  if (!valores.isEmpty())
+    m_saida.dados.push_back(valores);
+}
+
+void Paginador::novaPagina() {
+  m_saida.paginas.emplace_back();
+  m_y = m_area.top();
+  m_limite = m_area.bottom() - (m_rel->rodapePagina.vazia() ? 0 : alturaDe(m_rel->rodapePagina));
+  colocar(m_rel->cabecalhoPagina, {0, 0}, false);
+  // A group that goes on over the page break shows its header again.
+  if (!m_repetindo) {
+    m_repetindo = true;
+    for (size_t g = 0; g < m_inicioGrupo.size(); ++g)
+      if (m_rel->grupos[g].repetirCabecalho)
+        colocar(m_rel->grupos[g].cabecalho, {m_inicioGrupo[g], m_inicioGrupo[g] + 1}, false);
+    m_repetindo = false;
+  }
+  m_paginaSoComCabecalhos = true;
+}
+
+void Paginador::fecharPagina() {
+  if (m_rel->rodapePagina.vazia())
+    return;
+  m_y = m_limite;
+  colocar(m_rel->rodapePagina, {0, 0}, false);
+}
+
+double Paginador::alturaDe(const Banda& b) const {
+  double h = b.altura;
+  for (const Elemento& e : b.elementos)
+    if (e.quebra && (e.tipo == Elemento::Tipo::Texto || e.tipo == Elemento::Tipo::Campo))
+      h = std::max(h, e.ret.top() + std::max(e.ret.height(), alturaTexto(e.fonte, e.ret.width(), e.texto)));
+  return h;
+}
+
+void Paginador::colocar(const Banda& b, Faixa faixa, bool podeQuebrar) {
+  if (b.vazia())
+    return;
+  const Elemento* tabela = nullptr;
+  double h = b.altura;
+  for (const Elemento& e : b.elementos) {
+    if (e.tipo == Elemento::Tipo::Tabela)
+      tabela = &e;
+    else if (e.quebra)
+      h = std::max(h, e.ret.top() + std::max(e.ret.height(),
+                                             alturaTexto(e.fonte, e.ret.width(), textoDe(e, faixa))));
+  }
+  if (podeQuebrar && m_y + h > m_limite + 1e-6 && !m_paginaSoComCabecalhos) {
+    fecharPagina();
+    novaPagina();
+  }
+  const double topo = m_y;
+  for (const Elemento& e : b.elementos)
+    if (&e != tabela)
+      colocarElemento(e, topo, faixa);
+  m_y = topo + h;
+  if (podeQuebrar)
+    m_paginaSoComCabecalhos = false;
+  if (tabela && tabela->tabela) {
+    m_y = topo + tabela->ret.top();
+    colocarTabela(*tabela->tabela, tabela->ret);
+    m_y = std::max(m_y, topo + h);
+  }
+}
+
+QString Paginador::textoDe(const Elemento& e, Faixa faixa) const {
+  const Linhas& l = m_rel->linhas;
+  switch (e.tipo) {
+  case Elemento::Tipo::Campo: {
+    const QVariant v = l.valor(faixa.de, e.coluna);
+    return e.formato ? e.formato(v) : v.toString();
+  }
+  case Elemento::Tipo::Soma: {
+    double s = 0;
+    for (int i = faixa.de; i < faixa.ate; ++i)
+      s += l.valor(i, e.coluna).toDouble();
+    return e.formato ? e.formato(s) : QString::number(s);
+  }
+  default:
+    return e.texto;
+  }
+}
+
+void Paginador::colocarElemento(const Elemento& e, double topo, Faixa faixa) {
+  ItemPagina it;
+  it.ret = e.ret.translated(m_area.left(), topo);
+  it.fonte = e.fonte;
+  it.alinhamento = e.alinhamento;
+  it.quebra = e.quebra;
+  switch (e.tipo) {
+  case Elemento::Tipo::Linha:
+    it.tipo = ItemPagina::Tipo::Linha;
+    break;
+  case Elemento::Tipo::Imagem:
+    it.tipo = ItemPagina::Tipo::Imagem;
+    it.imagem = e.imagem;
+    break;
+  case Elemento::Tipo::Desenho: {
+    it.tipo = ItemPagina::Tipo::Desenho;
+    const Linhas dados = m_rel->linhas.trecho(faixa.de, faixa.ate);
+    const DesenhoBanda d = e.desenho;
+    it.desenho = [d, dados](QPainter& p, const QRectF& r) {
+      if (d)
+        d(p, r, dados);
+    };
+    break;
+  }
+  default:
+    it.texto = textoDe(e, faixa);
+    if (e.quebra)
+      it.ret.setHeight(std::max(e.ret.height(), alturaTexto(e.fonte, e.ret.width(), it.texto)));
+  }
+  m_saida.paginas.back().itens.push_back(std::move(it));
+}
+
+void Paginador::colocarTabela(const TabelaCruzada& t, QRectF ret) {
+  const TabelaCruzada::Grade g = t.montar();
+  const int nc = g.colunas();
+  if (nc == 0)
+    return;
+  std::vector<double> larg(static_cast<size_t>(nc), 0);
+  for (const QStringList& linha : g.celulas)
+    for (int c = 0; c < nc; ++c)
+      larg[c] = std::max(larg[c], larguraTexto(t.fonte, linha.at(c)) + 2);
+  double total = 0;
+  for (double w : larg)
+    total += w;
+  const double disponivel = m_area.width() - ret.left();
+  if (total > disponivel || t.larguraTotal)
+    for (double& w : larg)
+      w *= disponivel / total;
+  auto celulas = [&](int l) {
+    double x = m_area.left() + ret.left();
+    for (int c = 0; c < nc; ++c) {
+      ItemPagina it;
+      it.ret = QRectF(x, m_y, larg[c], t.alturaLinha);
+      it.texto = g.celulas[l].at(c);
+      it.fonte = t.fonte;
+      it.fundo = g.cor(c, l);
+      it.moldura = true;
+      if (l >= g.linhasCabecalho && c >= t.dimLinhas.size())
+        it.alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+      m_saida.paginas.back().itens.push_back(std::move(it));
+      x += larg[c];
+    }
+    m_y += t.alturaLinha;
+  };
+  auto linhaTabela = [&](int l) {
+    if (m_y + t.alturaLinha > m_limite + 1e-6 && !m_paginaSoComCabecalhos) {
+      fecharPagina();
+      novaPagina();
+      // The headings go on every page the table runs over.
+      for (int h = 0; h < g.linhasCabecalho && l >= g.linhasCabecalho; ++h)
+        celulas(h);
+    }
+    celulas(l);
+    m_paginaSoComCabecalhos = false;
+  };
+  for (int l = 0; l < static_cast<int>(g.celulas.size()); ++l)
+    linhaTabela(l);
+}
+
+void Paginador::preencherPaginas() {
+  const QString total = QString::number(m_saida.quantidade());
+  const QString quando = m_momento.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+  for (int p = 0; p < m_saida.quantidade(); ++p)
+    for (ItemPagina& it : m_saida.paginas[p].itens)
+      if (it.texto.contains(u'{'))
+        it.texto = QString(it.texto)
+                       .replace(QStringLiteral("{pagina}"), QString::number(p + 1))
+                       .replace(QStringLiteral("{paginas}"), total)
+                       .replace(QStringLiteral("{datahora}"), quando);
+}
+
+} // namespace qv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "reports/ExportadorRelatorio.h"
+#include "reports/Paginas.h"
+
+#include <QString>
+#include <functional>
+
+namespace qv {
+
+class Prompter;
+
+// Hands a report saved as PDF to whoever mails it (the desktop mail program or the
+// program's own SMTP sending); set once by the program.
+using EnviarRelatorio = std::function<void(const QString& caminhoPdf)>;
+
+// Saving a report to a file and handing it over for mail, for the preview window.
+class TNdtmRptExpRB {
+public:
+  TNdtmRptExpRB(const RelatorioPaginado& rpt, Prompter& prompter, QString pastaPadrao, QString pastaTemp);
+
+  // Asks for a file and a format, writes it and opens it. False when cancelled or failed
+  // (the failure told through the prompter).
+  bool Exportar(const QString& NomeArq, const QString& pasta);
+  // Writes "rpt.pdf" in the temporary folder and hands it to the mail hook.
+  bool EnviarEmail();
+
+  // The name proposed for saving: trimmed, without " * / : < > ? \ |.
+  static QString nomeProposto(const QString& NomeArq);
+
+  // Opens a written file; the desktop's default program unless replaced.
+  std::function<void(const QString&)> abrirArquivo;
+  ExportadorRelatorio exportador;
+
+  // Writes one format to a path and opens it; false (told) on failure.
+  bool gravarFormato(const TRecTipoArq& formato, const QString& caminho);
+
+  static void definirEnvio(EnviarRelatorio envio);
+  static const EnviarRelatorio& envio();
+
+private:
+  const RelatorioPaginado& m_rpt;
+  Prompter& m_prompter;
+  QString m_pastaPadrao;
+  QString m_pastaTemp;
+};
+
+} // namespace qv
