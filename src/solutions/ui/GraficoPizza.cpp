@@ -9,9 +9,22 @@
 
 namespace qv {
 
+namespace {
+
+// Neighbouring slices in clearly different colours, also in print.
+const QColor kCores[] = {QColor(0x1f77b4), QColor(0xff7f0e), QColor(0x2ca02c), QColor(0xd62728),
+                         QColor(0x9467bd), QColor(0x8c564b), QColor(0xe377c2), QColor(0x7f7f7f),
+                         QColor(0xbcbd22), QColor(0x17becf)};
+
+} // namespace
+
 std::unique_ptr<QChart> CriarGrafico(const DadosGrafico& dados) {
   auto chart = std::make_unique<QChart>();
   chart->setTitle(TituloGrafico(dados.tipo));
+  QFont fonteTitulo = chart->titleFont();
+  fonteTitulo.setPointSize(12);
+  fonteTitulo.setBold(true);
+  chart->setTitleFont(fonteTitulo);
   chart->setMargins(QMargins(2, 2, 2, 2));
   chart->setBackgroundRoundness(0);
   chart->setAnimationOptions(QChart::NoAnimation);
@@ -21,6 +34,7 @@ std::unique_ptr<QChart> CriarGrafico(const DadosGrafico& dados) {
     QPieSlice* s = serie->append(TextoLegendaGrafico(f, total), f.valor);
     s->setLabelVisible(false);
     s->setBorderWidth(1);
+    s->setBrush(kCores[(serie->count() - 1) % std::size(kCores)]);
   }
   chart->addSeries(serie);
   chart->legend()->setAlignment(Qt::AlignLeft);

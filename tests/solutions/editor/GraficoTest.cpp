@@ -139,6 +139,28 @@ TEST(Grafico, EditorButtonsOpenTheViewerOnTheOpenSolution) {
   EXPECT_TRUE(QFile::exists(enviado));
 }
 
+TEST(Grafico, ViewerSavesUnderTheChosenNameAndTellsAnUnknownExtension) {
+  EditorFixture fx;
+  QTemporaryDir dir;
+  TdlgVisGrp v(fx.ctx(), dir.path(), {});
+  auto* frame = new TframeGrafico(DadosDaSolucao(fx.db(), otimizada(fx, 0), TipoGrafico::Prop), &v);
+  v.Colocar(frame, NomeGrafico(TipoGrafico::Prop));
+  ASSERT_NE(v.Chart, nullptr);
+  fx.m_prompter.push(dir.filePath(v.GrpNome)); // accepted as proposed, no extension
+  fx.m_prompter.push(dir.filePath("grafico.EMF"));
+  fx.m_prompter.push(QVariant()); // cancelled
+  v.Salvar();
+  v.Salvar();
+  v.Salvar();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+            QStringList{"Participação das Matérias-Primas na Solução.svg"});
+  QStringList kinds;
+  for (const auto& m : fx.m_prompter.shown())
+    kinds << m.kind;
+  EXPECT_EQ(kinds, (QStringList{"save", "save", "error", "save"}));
+  EXPECT_TRUE(fx.m_prompter.shown()[2].text.contains("\"grafico.EMF\""));
+}
+
 // The tick of each heading and the keys given back, by group.
 QString estado(SelecaoItensGrupo& s) {
   TNDataSet& ds = s.cdsSel();
@@ -202,6 +224,8 @@ TEST(SelecaoItens, HeadingsFollowTheirItemsAndTickingAllReachesEveryRow) {
 
 TEST(SelecaoItens, ListsOpenInTheirOrder) {
   EditorFixture fx;
+  // Groups of equal order still keep their nutrients together.
+  fx.count("update GrpNutr set GrpNutr_Ordem = 1");
   for (const ListaSelecao& l : {ListaSelProd(), ListaSelNutr(), ListaSelForm()}) {
     SelecaoItensGrupo s(fx.db(), l.sql);
     s.Open("TIPO", l.grupo, "SEL", l.item);
@@ -224,4 +248,17 @@ TEST(SelecaoItens, ListsOpenInTheirOrder) {
   }
 }
 
+} // namespace
+
+namespace {
+// Leaves pictures of both charts for a look when QV_SCREENSHOT_DIR is set.
+TEST(Grafico, Pictures) {
+  const QString destino = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+  if (destino.isEmpty())
+    GTEST_SKIP() << "QV_SCREENSHOT_DIR não definido";
+  EditorFixture fx;
+  const int id = otimizada(fx, 1);
+  GravarGrafico(DadosDaSolucao(fx.db(), id, TipoGrafico::Prop), destino + "/grafico_prop.png");
+  GravarGrafico(DadosDaSolucao(fx.db(), id, TipoGrafico::Custo), destino + "/grafico_custo.svg");
+}
 } // namespace
