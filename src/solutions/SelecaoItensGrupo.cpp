@@ -163,7 +163,9 @@ void SelecaoItensGrupo::Marcar(bool valor) {
 
 ListaSelecao ListaSelProd() {
   return {QStringLiteral(
-              "select P.Prod_Id, 2 Tipo, P.GrpProd_Id, P.Prod_Nome, P.Prod_MacroNutr, P.Prod_MicroNutr, "
+              // The source columns come as booleans, shown as boxes ticked for 'T'.
+              "select P.Prod_Id, 2 Tipo, P.GrpProd_Id, P.Prod_Nome, (P.Prod_MacroNutr = 'T') Prod_MacroNutr, "
+              "(P.Prod_MicroNutr = 'T') Prod_MicroNutr, "
               "P.Prod_Moeda, P.Prod_Custo from Prod P union all "
               // -- Grupos de Matérias-Primas (somente os com produtos cadastrados)
               "select null, 1, G.GrpProd_Id, G.GrpProd_Nome, null, null, 0, null from GrpProd G "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/TNContexto.h"
 #include "solutions/SelecaoItensGrupo.h"
 
 #include <QWidget>
@@ -14,7 +15,8 @@ class TNDataSetModel;
 class TNFrameSelItemGrupo : public QWidget {
   Q_OBJECT
 public:
-  TNFrameSelItemGrupo(QSqlDatabase db, ListaSelecao lista, QStringList colunas, QWidget* parent = nullptr);
+  TNFrameSelItemGrupo(const TNContexto& ctx, ListaSelecao lista, QStringList colunas,
+                      QWidget* parent = nullptr);
   ~TNFrameSelItemGrupo() override;
 
   void Open();
@@ -26,8 +28,10 @@ public:
 
   SelecaoItensGrupo& selecao() { return m_sel; }
   TNDBGrid* grdSel;
+  TNDataSetModel* model() const { return m_model.get(); }
 
 private:
+  const TNContexto& m_ctx;
   ListaSelecao m_lista;
   QStringList m_colunas;
   SelecaoItensGrupo m_sel;
@@ -38,8 +42,8 @@ private:
 class TframeSelProd : public TNFrameSelItemGrupo {
   Q_OBJECT
 public:
-  explicit TframeSelProd(QSqlDatabase db, QWidget* parent = nullptr)
-      : TNFrameSelItemGrupo(db, ListaSelProd(),
+  explicit TframeSelProd(const TNContexto& ctx, QWidget* parent = nullptr)
+      : TNFrameSelItemGrupo(ctx, ListaSelProd(),
                             {"SEL", "PROD_NOME", "PROD_MACRONUTR", "PROD_MICRONUTR", "PROD_CUSTO"}, parent) {}
 };
 
@@ -47,16 +51,16 @@ public:
 class TframeSelNutr : public TNFrameSelItemGrupo {
   Q_OBJECT
 public:
-  explicit TframeSelNutr(QSqlDatabase db, QWidget* parent = nullptr)
-      : TNFrameSelItemGrupo(db, ListaSelNutr(), {"SEL", "NUTR_NOME"}, parent) {}
+  explicit TframeSelNutr(const TNContexto& ctx, QWidget* parent = nullptr)
+      : TNFrameSelItemGrupo(ctx, ListaSelNutr(), {"SEL", "NUTR_NOME"}, parent) {}
 };
 
 // Solutions by client.
 class TframeSelForm : public TNFrameSelItemGrupo {
   Q_OBJECT
 public:
-  explicit TframeSelForm(QSqlDatabase db, QWidget* parent = nullptr)
-      : TNFrameSelItemGrupo(db, ListaSelForm(), {"SEL", "FORM_NOME"}, parent) {}
+  explicit TframeSelForm(const TNContexto& ctx, QWidget* parent = nullptr)
+      : TNFrameSelItemGrupo(ctx, ListaSelForm(), {"SEL", "FORM_NOME"}, parent) {}
 };
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "solutions/GraficoSolucao.h"
 #include "solutions/SelecaoItensGrupo.h"
 #include "solutions/ui/GravarGrafico.h"
+#include "solutions/ui/TNFrameSelItemGrupo.h"
 #include "solutions/ui/TdlgVisGrp.h"
 #include "solutions/ui/TframeGrafico.h"
 
@@ -260,5 +261,25 @@ TEST(Grafico, Pictures) {
   const int id = otimizada(fx, 1);
   GravarGrafico(DadosDaSolucao(fx.db(), id, TipoGrafico::Prop), destino + "/grafico_prop.png");
   GravarGrafico(DadosDaSolucao(fx.db(), id, TipoGrafico::Custo), destino + "/grafico_custo.svg");
+}
+} // namespace
+
+namespace {
+// In the frame: a click on a heading's box ticks its group; the raw materials' source
+// columns show as boxes.
+TEST(SelecaoItens, FrameTicksAGroupFromItsHeadingBox) {
+  EditorFixture fx;
+  TframeSelForm f(fx.ctx());
+  f.Open();
+  TNDataSet& ds = f.selecao().cdsSel();
+  ASSERT_TRUE(ds.Locate("TIPO;CLI_ID", {1, 2}));
+  const QModelIndex caixa = f.model()->index(ds.RecNo(), 0);
+  EXPECT_TRUE(f.model()->flags(caixa) & Qt::ItemIsEditable);
+  ASSERT_TRUE(f.model()->setData(caixa, true, Qt::EditRole));
+  EXPECT_EQ(f.Selecionados().size(), fx.count("select count(*) from Form where Cli_Id = 2"));
+  EXPECT_FALSE(f.model()->flags(f.model()->index(ds.RecNo(), 1)) & Qt::ItemIsEditable);
+  TframeSelProd p(fx.ctx());
+  p.Open();
+  EXPECT_TRUE(ColunaSimNao(p.selecao().cdsSel().FieldByName("PROD_MACRONUTR")));
 }
 } // namespace
