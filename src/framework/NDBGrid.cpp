@@ -68,7 +68,7 @@ void TNDBGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const
     QStyleOptionButton b;
     b.rect = caixaMarcacao(opt);
     // A boolean left empty (a heading whose items are partly ticked) shows neither state.
-    const bool nulo = f->DataType() == TNFieldType::Boolean && index.data(Qt::EditRole).isNull();
+    const bool nulo = f->DataType() == TNFieldType::Boolean && index.data(Qt::EditRole).toString().isEmpty();
     b.state = (nulo             ? QStyle::State_NoChange
                : marcado(index) ? QStyle::State_On
                                 : QStyle::State_Off) |

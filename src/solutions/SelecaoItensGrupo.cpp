@@ -58,8 +58,7 @@ void SelecaoItensGrupo::Open(const QString& tipo, const QString& grupo, const QS
   m_cloneGrupo->CloneCursor(*m_cdsSel);
   m_cloneGrupo->setIndexFieldNames(grupo + QLatin1Char(';') + item);
   m_cloneGrupo->setFiltered(true);
-  semMover(*m_cdsSel, [this] { recalcularGrupos(); });
-  m_cdsSel->MergeChangeLog();
+  LimparSel(); // items load unticked; headings follow
 }
 
 void SelecaoItensGrupo::Close() {

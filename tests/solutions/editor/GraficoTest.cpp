@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QFile>
 #include <QPieSeries>
+#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 
 using namespace qv;
@@ -153,6 +154,13 @@ TEST(Grafico, ViewerSavesUnderTheChosenNameAndTellsAnUnknownExtension) {
   v.Salvar();
   v.Salvar();
   v.Salvar();
+  bool previa = false;
+  quandoModalDe<QPrintPreviewDialog>([&previa](QPrintPreviewDialog* d) {
+    previa = true;
+    d->reject();
+  });
+  v.Imprimir();
+  EXPECT_TRUE(previa);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
             QStringList{"Participação das Matérias-Primas na Solução.svg"});
   QStringList kinds;
@@ -185,6 +193,9 @@ TEST(SelecaoItens, HeadingsFollowTheirItemsAndTickingAllReachesEveryRow) {
   TNDataSet& ds = s.cdsSel();
   const int nClientes = fx.count("select count(distinct Cli_Id) from Form");
   EXPECT_EQ(estado(s), QString(nClientes, 'F'));
+  for (int r = 0; r < ds.RecordCount(); ++r) // items load unticked, not empty
+    EXPECT_TRUE(ds.valueAt(r, ds.fieldIndex("TIPO")).toInt() == 1 ||
+                !ds.valueAt(r, ds.fieldIndex("SEL")).isNull());
   // The first client's items: tick one (mixed), then all (ticked), then untick one.
   ASSERT_TRUE(ds.Locate("TIPO;CLI_ID", {1, 1}));
   const int cab = ds.RecNo();
@@ -261,6 +272,15 @@ TEST(Grafico, Pictures) {
   const int id = otimizada(fx, 1);
   GravarGrafico(DadosDaSolucao(fx.db(), id, TipoGrafico::Prop), destino + "/grafico_prop.png");
   GravarGrafico(DadosDaSolucao(fx.db(), id, TipoGrafico::Custo), destino + "/grafico_custo.svg");
+  TframeSelForm f(fx.ctx());
+  f.resize(420, 360);
+  f.Open();
+  TNDataSet& ds = f.selecao().cdsSel();
+  ASSERT_TRUE(ds.Locate("TIPO;CLI_ID", {1, 1}));
+  ds.MoveTo(ds.RecNo() + 1);
+  f.selecao().Marcar(true);
+  f.show();
+  f.grab().save(destino + "/selecao_form.png");
 }
 } // namespace
 
