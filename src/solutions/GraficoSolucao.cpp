@@ -43,13 +43,6 @@ QString NomeGrafico(TipoGrafico tipo) {
                                    : QStringLiteral("Participação em Custo das Matérias-Primas na Solução");
 }
 
-QString TextoValorGrafico(TipoGrafico tipo, double valor) {
-  const QLocale l;
-  if (tipo == TipoGrafico::Custo)
-    return QStringLiteral("R$ ") + l.toString(valor, 'f', 2);
-  return l.toString(valor, 'f', 2);
-}
-
 QString TextoLegendaGrafico(const FatiaGrafico& fatia, double total) {
   const double pct = total > 0 ? fatia.valor * 100.0 / total : 0.0;
   return QStringLiteral("%1 % %2").arg(QLocale().toString(pct, 'f', 0), fatia.rotulo);

@@ -27,8 +27,6 @@ struct DadosGrafico {
 // The chart's title, and the name proposed when it is saved.
 QString TituloGrafico(TipoGrafico tipo);
 QString NomeGrafico(TipoGrafico tipo);
-// How a slice's value reads: the share as a number, the cost as money.
-QString TextoValorGrafico(TipoGrafico tipo, double valor);
 // One legend line: the slice's percentage of the whole followed by its label.
 QString TextoLegendaGrafico(const FatiaGrafico& fatia, double total);
 
