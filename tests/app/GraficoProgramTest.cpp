@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QToolBar>
 
 using namespace qv;
 using namespace qv::test;
@@ -21,6 +22,7 @@ TEST_P(GraficoNoPrograma, ChartButtonsShowTheOpenSolution) {
   Programa p(GetParam());
   Mensagem otima;
   QStringList vistos;
+  bool correio = false;
   aoMostrar<TlstForm>([&](TlstForm* l) {
     ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("FORM_ID"), {1}));
     aoMostrar<TfchForm>([&](TfchForm* f) {
@@ -32,6 +34,9 @@ TEST_P(GraficoNoPrograma, ChartButtonsShowTheOpenSolution) {
           vistos << QStringLiteral("%1 %2 %3")
                         .arg(v->windowTitle(), v->GrpNome)
                         .arg(serie ? serie->count() : -1);
+          for (QAction* a : v->barra->actions())
+            if (a->text() == QStringLiteral("Enviar por e-mail"))
+              correio = a->isVisible(); // the program's mail is wired
           v->reject();
         });
         b->click();
@@ -42,6 +47,7 @@ TEST_P(GraficoNoPrograma, ChartButtonsShowTheOpenSolution) {
     l->reject();
   });
   p.comando("actForm");
+  EXPECT_TRUE(correio);
   EXPECT_EQ(otima.texto, "Solução ótima encontrada!");
   const int n =
       p.valor("select count(*) from RelFormProd where Form_Id = 1 and RelFormProd_Prop > 0").toInt();
