@@ -68,6 +68,7 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
 // dialogs open over the window that asked.
 void Aplicacao::ligarCorreio() {
   m_ctx->registrar(*m_dtm);
+  m_solucoes.enviarArquivo = [this](const QString& arquivo) { m_dtm->MailArq(arquivo); };
   const auto janela = [this]() -> QWidget* {
     QWidget* ativa = QApplication::activeModalWidget();
     return ativa ? ativa : m_frmMenu.get();

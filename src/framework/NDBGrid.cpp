@@ -67,7 +67,12 @@ void TNDBGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const
       return;
     QStyleOptionButton b;
     b.rect = caixaMarcacao(opt);
-    b.state = (marcado(index) ? QStyle::State_On : QStyle::State_Off) | QStyle::State_Enabled;
+    // A boolean left empty (a heading whose items are partly ticked) shows neither state.
+    const bool nulo = f->DataType() == TNFieldType::Boolean && index.data(Qt::EditRole).toString().isEmpty();
+    b.state = (nulo             ? QStyle::State_NoChange
+               : marcado(index) ? QStyle::State_On
+                                : QStyle::State_Off) |
+              QStyle::State_Enabled;
     QApplication::style()->drawControl(QStyle::CE_CheckBox, &b, p);
     return;
   }

@@ -25,6 +25,8 @@ struct AmbienteSolucoes {
   std::function<bool(int cliId, QWidget* parent)> selecionarBibliotecaCliente;
   // Opens the list of clients; the client lookup's extra button shows only when it is set.
   std::function<void()> listaClientes;
+  // Mails a file through the program's mail; the chart viewer offers mailing only when set.
+  std::function<void(const QString& arquivo)> enviarArquivo;
 };
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "framework/NDBLookupComboBox.h"
 #include "framework/NdlgFicha.h"
 #include "solutions/ExplicacaoSolucao.h"
+#include "solutions/GraficoSolucao.h"
 #include "solutions/SolutionDocument.h"
 #include "solutions/SolutionViews.h"
 #include "solutions/ui/AmbienteSolucoes.h"
@@ -68,6 +69,7 @@ public:
   QLabel* lblAviso;
   QLabel *lblCusto = nullptr, *lblPreco = nullptr, *lblAcresc = nullptr;
   QLabel *lblSolCusto = nullptr, *lblSolCustoDolar = nullptr, *lblSolPreco = nullptr, *lblSolQt = nullptr;
+  QPushButton *btnGrpProp = nullptr, *btnGrpCusto = nullptr;
   ModeloGrupos *mdlNutr, *mdlProd;
   // On the results page of an infeasible solution: why, and the changes to apply.
   PainelInviabilidade* pnlInviavel = nullptr;
@@ -96,6 +98,8 @@ private:
   bool fecharPagina(QWidget* page);
   void comPaginaFechada(const std::function<void()>& trabalho);
   void mostrarResultados();
+  QPushButton* botaoGrafico(const QString& texto, const QString& dica);
+  void mostrarGrafico(TipoGrafico tipo);
   void mostrarExplicacao();
   bool aplicarAlteracao(const AlteracaoProposta& a);
   void abrirPagina(QWidget* page);

@@ -15,13 +15,17 @@
 #include "solutions/ui/TfchRelFormProd.h"
 #include "solutions/ui/GradeGrupos.h"
 #include "solutions/ui/PainelInviabilidade.h"
+#include "solutions/ui/TdlgVisGrp.h"
+#include "solutions/ui/TframeGrafico.h"
 
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -428,8 +432,38 @@ void TfchForm::criarPaginaSol() {
   lblSolPreco = valor(QStringLiteral("Preço"));
   lblSolQt = valor(QStringLiteral("Quantidade"));
   barra->addStretch();
+  btnGrpProp = botaoGrafico(QStringLiteral("Matérias Primas (%)"), QStringLiteral("Gráfico Matérias Primas (%)"));
+  btnGrpCusto = botaoGrafico(QStringLiteral("Matérias Primas ($)"), QStringLiteral("Gráfico Matérias Primas ($)"));
+  barra->addWidget(btnGrpProp);
+  barra->addWidget(btnGrpCusto);
+  connect(btnGrpProp, &QPushButton::clicked, this, [this] { mostrarGrafico(TipoGrafico::Prop); });
+  connect(btnGrpCusto, &QPushButton::clicked, this, [this] { mostrarGrafico(TipoGrafico::Custo); });
   lay->addLayout(barra);
   pgc->addTab(tsSol, QStringLiteral("Resultados"));
+}
+
+QPushButton* TfchForm::botaoGrafico(const QString& texto, const QString& dica) {
+  auto* b = new QPushButton(texto);
+  b->setToolTip(dica);
+  return b;
+}
+
+void TfchForm::mostrarGrafico(TipoGrafico tipo) {
+  if (!m_views->sdSolRFP().Active())
+    return;
+  const double cot = m_doc->sdForm().FieldByName(QStringLiteral("FORM_COTDOLAR")).AsFloat();
+  QPointer<TdlgVisGrp> dlg = new TdlgVisGrp(contexto(), m_ambiente.dirTemp, m_ambiente.enviarArquivo, this);
+  // The viewer owns the frame: releasing the viewer frees both, also when showing failed.
+  TframeGrafico* frame = tipo == TipoGrafico::Prop
+                             ? static_cast<TframeGrafico*>(new TframeFormSolRFP_Prop(m_views->sdSolRFP(), cot, dlg))
+                             : new TframeFormSolRFP_Custo(m_views->sdSolRFP(), cot, dlg);
+  const auto liberar = qScopeGuard([&dlg] {
+    if (dlg) {
+      dlg->Chart = nullptr;
+      dlg->deleteLater();
+    }
+  });
+  dlg->VisGrp(frame, NomeGrafico(tipo));
 }
 
 void TfchForm::criarPaginaAnl() {

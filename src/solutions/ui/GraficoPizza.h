@@ -1,0 +1,20 @@
+#pragma once
+
+#include "solutions/GraficoSolucao.h"
+
+#include <QRectF>
+#include <memory>
+
+class QChart;
+class QPainter;
+
+namespace qv {
+
+// Builds a result chart as a pie with its legend on the left; the viewer shows it and the
+// reports paint it.
+std::unique_ptr<QChart> CriarGrafico(const DadosGrafico& dados);
+
+// Paints the chart into a rectangle of any painter (screen, printer, picture, report page).
+void DesenharGrafico(const DadosGrafico& dados, QPainter& painter, const QRectF& area);
+
+} // namespace qv
