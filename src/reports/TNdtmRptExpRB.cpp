@@ -2,6 +2,7 @@
 
 #include "data/EUserException.h"
 #include "data/Prompter.h"
+#include "frame/ProgramaEmail.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -11,18 +12,10 @@
 
 namespace qv {
 
-namespace {
-
-EnviarRelatorio& envioGlobal() {
-  static EnviarRelatorio e;
-  return e;
-}
-
-} // namespace
-
 TNdtmRptExpRB::TNdtmRptExpRB(const RelatorioPaginado& rpt, Prompter& prompter, QString pastaPadrao,
                              QString pastaTemp)
-    : abrirArquivo([](const QString& c) { QDesktopServices::openUrl(QUrl::fromLocalFile(c)); }), m_rpt(rpt),
+    : abrirArquivo([](const QString& c) { QDesktopServices::openUrl(QUrl::fromLocalFile(c)); }),
+      enviarArquivo([&prompter](const QString& c) { return ProgramaEmail().MailArq(c, prompter); }), m_rpt(rpt),
       m_prompter(prompter), m_pastaPadrao(std::move(pastaPadrao)), m_pastaTemp(std::move(pastaTemp)) {}
 
 QString TNdtmRptExpRB::nomeProposto(const QString& NomeArq) {
@@ -71,16 +64,7 @@ bool TNdtmRptExpRB::EnviarEmail() {
     m_prompter.error(e.message());
     return false;
   }
-  if (!envio()) {
-    m_prompter.warning(QStringLiteral("O envio por e-mail não está disponível. O relatório foi salvo em \"%1\".").arg(pdf));
-    return false;
-  }
-  envio()(pdf);
-  return true;
+  return enviarArquivo && enviarArquivo(pdf);
 }
-
-void TNdtmRptExpRB::definirEnvio(EnviarRelatorio envio) { envioGlobal() = std::move(envio); }
-
-const EnviarRelatorio& TNdtmRptExpRB::envio() { return envioGlobal(); }
 
 } // namespace qv

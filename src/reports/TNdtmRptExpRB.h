@@ -10,10 +10,6 @@ namespace qv {
 
 class Prompter;
 
-// Hands a report saved as PDF to whoever mails it (the desktop mail program or the
-// program's own SMTP sending); set once by the program.
-using EnviarRelatorio = std::function<void(const QString& caminhoPdf)>;
-
 // Saving a report to a file and handing it over for mail, for the preview window.
 class TNdtmRptExpRB {
 public:
@@ -22,7 +18,7 @@ public:
   // Asks for a file and a format, writes it and opens it. False when cancelled or failed
   // (the failure told through the prompter).
   bool Exportar(const QString& NomeArq, const QString& pasta);
-  // Writes "rpt.pdf" in the temporary folder and hands it to the mail hook.
+  // Writes "rpt.pdf" in the temporary folder and hands it to the mail program.
   bool EnviarEmail();
 
   // The name proposed for saving: trimmed, without " * / : < > ? \ |.
@@ -30,13 +26,13 @@ public:
 
   // Opens a written file; the desktop's default program unless replaced.
   std::function<void(const QString&)> abrirArquivo;
+  // Hands the mailed PDF over; the user's desktop mail program unless replaced. False
+  // when it was not taken (the user told where the file is).
+  std::function<bool(const QString&)> enviarArquivo;
   ExportadorRelatorio exportador;
 
   // Writes one format to a path and opens it; false (told) on failure.
   bool gravarFormato(const TRecTipoArq& formato, const QString& caminho);
-
-  static void definirEnvio(EnviarRelatorio envio);
-  static const EnviarRelatorio& envio();
 
 private:
   const RelatorioPaginado& m_rpt;

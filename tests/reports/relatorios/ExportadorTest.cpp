@@ -193,9 +193,11 @@ TEST(ExportadorDialogo, FiltroNomeEFormatoNaoReconhecido) {
   EXPECT_TRUE(ler(abertos.last()).contains(QStringLiteral("Relatório de Vendas")));
 
   QString enviado;
-  TNdtmRptExpRB::definirEnvio([&](const QString& c) { enviado = c; });
+  dtm.enviarArquivo = [&](const QString& c) {
+    enviado = c;
+    return true;
+  };
   EXPECT_TRUE(dtm.EnviarEmail());
-  TNdtmRptExpRB::definirEnvio({});
   EXPECT_EQ(enviado, QDir(pasta.path()).filePath(QStringLiteral("rpt.pdf")));
   EXPECT_TRUE(rodar("pdfinfo", {enviado}).contains("Pages:"));
 }
