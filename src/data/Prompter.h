@@ -31,6 +31,16 @@ public:
   virtual std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
                                               const QString& filter) = 0;
   virtual std::optional<QString> folderName(const QString& caption, const QString& initial) = 0;
+  // A save dialog that leaves the question about an existing file to its caller.
+  virtual std::optional<QString> saveFileNameNoConfirm(const QString& caption, const QString& suggested,
+                                                       const QString& filter) {
+    return saveFileName(caption, suggested, filter);
+  }
+  // An open dialog that starts in a given folder.
+  virtual std::optional<QString> openFileNameIn(const QString& caption, const QString& /*folder*/,
+                                                const QString& filter) {
+    return openFileName(caption, filter);
+  }
   // A save dialog that also tells which entry of its ";;"-separated filter was chosen,
   // counted from 1 (0 when the dialog cannot tell).
   struct ArquivoSalvo {

@@ -1,4 +1,4 @@
-#include "DbFixture.h"
+#include "AmbientePrograma.h"
 
 #include "data/EUserException.h"
 #include "data/ScriptedPrompter.h"
@@ -19,22 +19,7 @@ using namespace qv;
 
 namespace {
 
-// A program environment whose settings point at a database of the test's.
-struct Program {
-  test::TempHome home;
-  Folders folders = Folders::compute(test::binDir());
-  Settings settings;
-  ScriptedPrompter prompter;
-
-  explicit Program(const QString& database) {
-    folders.createAtStart();
-    QSettings ini(folders.arqIni, QSettings::IniFormat);
-    ini.setValue("QuorVane/Database", database);
-    ini.sync();
-    settings = Settings(folders.arqIni, folders.dirUsuario, folders.defaultDatabase());
-    settings.Ler();
-  }
-};
+using Program = test::AmbientePrograma;
 
 void setVersionProcedure(const QSqlDatabase& db, const QString& versionSql) {
   QSqlQuery q(db);

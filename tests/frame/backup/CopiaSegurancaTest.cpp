@@ -1,0 +1,290 @@
+#include "AmbientePrograma.h"
+
+#include "data/EUserException.h"
+#include "data/ScriptedPrompter.h"
+#include "frame/ArquivoCompactado.h"
+#include "frame/CabecalhoFdb.h"
+#include "frame/CopiaSeguranca.h"
+#include "frame/DatabaseCopier.h"
+#include "frame/FirebirdEnvironment.h"
+#include "frame/Settings.h"
+#include "frame/SqlTrace.h"
+#include "frame/Tdtm.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <locale.h>
+
+using namespace qv;
+
+namespace {
+
+// The program's environment over a database of the test's, with its data module connected.
+struct Programa : test::AmbientePrograma {
+  std::unique_ptr<Tdtm> dtm;
+
+  explicit Programa(const QString& database)
+      : AmbientePrograma(database), dtm(std::make_unique<Tdtm>(folders, settings, prompter, false)) {
+    dtm->sqlCon();
+  }
+  CopiaSeguranca copia() { return CopiaSeguranca(*dtm, settings, prompter); }
+};
+
+// Every row of every table, as text, sorted: two databases with the same data compare equal.
+QStringList dados(const QSqlDatabase& db) {
+  QStringList linhas;
+  for (const QString& tabela : DatabaseCopier::userTables(db)) {
+    QSqlQuery q(db);
+    Sql::execOrThrow(q, QStringLiteral("select * from %1").arg(Sql::quoteIdentifier(tabela)));
+    while (q.next()) {
+      QStringList campos{tabela};
+      for (int i = 0; i < q.record().count(); ++i)
+        campos << q.value(i).toString();
+      linhas << campos.join('|');
+    }
+  }
+  linhas.sort();
+  return linhas;
+}
+
+QStringList dadosDe(const QString& arquivo) {
+  const QString nome = QStringLiteral("dados_de");
+  QStringList d;
+  {
+    QSqlDatabase db = test::openConnection(arquivo, nome);
+    d = dados(db);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(nome);
+  return d;
+}
+
+QByteArray conteudo(const QString& arquivo) {
+  QFile f(arquivo);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravar(const QString& arquivo, const QByteArray& bytes) {
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QStringList arquivosEm(const QString& pasta) {
+  return QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Another program attached to the database for as long as this lives: the engine's own
+// isql, with the program's lock and configuration folders.
+class OutroPrograma {
+public:
+  explicit OutroPrograma(const QString& banco) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FIREBIRD_LOCK", FirebirdEnvironment::lockFolder());
+    env.insert("FIREBIRD", FirebirdEnvironment::configFolder());
+    m_p.setProcessEnvironment(env);
+    m_p.setProcessChannelMode(QProcess::MergedChannels);
+    m_p.start("isql-fb", {"-q", "-u", "SYSDBA", "-p", "x", banco});
+    m_p.write("select 'LIGADO' from rdb$database;\n");
+    while (!m_p.readAll().contains("LIGADO") && m_p.waitForReadyRead(20000)) {
+    }
+  }
+  ~OutroPrograma() {
+    m_p.closeWriteChannel();
+    m_p.waitForFinished(20000);
+  }
+
+private:
+  QProcess m_p;
+};
+
+// Under the C locale, as a program started with LC_ALL=C runs.
+class LocaleC {
+public:
+  LocaleC() : m_c(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))), m_antes(uselocale(m_c)) {}
+  ~LocaleC() {
+    uselocale(m_antes);
+    freelocale(m_c);
+  }
+
+private:
+  locale_t m_c;
+  locale_t m_antes;
+};
+
+QByteArray aleatorio(int tamanho) {
+  QByteArray b(tamanho, Qt::Uninitialized);
+  QRandomGenerator gerador(7);
+  for (char& c : b)
+    c = static_cast<char>(gerador.bounded(8) + 'a'); // compressible, as a database is
+  return b;
+}
+
+} // namespace
+
+TEST(ArquivoCompactado, KeepsTheEntryByteForByteUnderAnyLocale) {
+  const LocaleC c;
+  QTemporaryDir dir;
+  const QString origem = dir.path() + "/origem.bin";
+  const QByteArray bytes = aleatorio(3 << 20);
+  gravar(origem, bytes);
+  const QString arquivo = dir.path() + "/cópia.qv1dbz";
+  gravar(arquivo, "versão anterior");
+  QList<int> andamento;
+  ArquivoCompactado::compactar(origem, "Ação.fdb", arquivo, [&](int p) { andamento << p; });
+  EXPECT_TRUE(conteudo(arquivo).startsWith(QByteArray("7z\xBC\xAF\x27\x1C", 6)));
+  EXPECT_LT(QFileInfo(arquivo).size(), bytes.size() / 2);
+  ASSERT_FALSE(andamento.isEmpty());
+  EXPECT_EQ(andamento.last(), 100);
+  EXPECT_EQ(ArquivoCompactado::entradas(arquivo), QStringList{"Ação.fdb"});
+  const QString extraido = dir.path() + "/extraído.fdb";
+  ArquivoCompactado::extrair(arquivo, "Ação.fdb", extraido);
+  EXPECT_TRUE(conteudo(extraido) == bytes);
+  EXPECT_EQ(arquivosEm(dir.path()), (QStringList{"cópia.qv1dbz", "extraído.fdb", "origem.bin"}));
+}
+
+TEST(ArquivoCompactado, AFailedArchiveLeavesTheFileThatWasThere) {
+  QTemporaryDir dir;
+  const QString arquivo = dir.path() + "/b.qv1dbz";
+  gravar(arquivo, "anterior");
+  EXPECT_THROW(ArquivoCompactado::compactar(dir.path() + "/nao-existe.fdb", "x.fdb", arquivo),
+               EUserException);
+  EXPECT_EQ(conteudo(arquivo), QByteArray("anterior"));
+  EXPECT_EQ(arquivosEm(dir.path()), QStringList{"b.qv1dbz"});
+}
+
+TEST(CopiaSeguranca, NamesOfTheArchiveAndOfTheReplacedDatabase) {
+  const QDateTime agora(QDate(2024, 3, 5), QTime(14, 7));
+  EXPECT_EQ(CopiaSeguranca::nomeProposto("/home/u/Documents/Quorvane/DB/Quorvane.fdb", agora),
+            "Quorvane 20240305 1407.qv1dbz");
+  QTemporaryDir dir;
+  const QString pasta = dir.path() + '/';
+  const QDateTime depois(QDate(2024, 3, 5), QTime(14, 15));
+  EXPECT_EQ(CopiaSeguranca::NomeBackupAntigo("/x/Quorvane.fdb", pasta, depois),
+            pasta + "Quorvane_20240305_1415.fdb");
+  gravar(pasta + "Quorvane_20240305_1415.fdb", "ocupado");
+  EXPECT_EQ(CopiaSeguranca::NomeBackupAntigo("/x/Quorvane.fdb", pasta, depois),
+            pasta + "Quorvane_20240305_1415_2.fdb");
+}
+
+// The copy is taken under the engine's backup lock while another program holds the
+// database; the archive's entry is an ordinary database with the same data. Restoring it
+// over the current database is refused while that program holds it, and afterwards keeps
+// the old file in the backup folder and reconnects to the restored one.
+TEST(CopiaSeguranca, BackupWhileAnotherProgramWorksThenRestoreOverTheCurrentDatabase) {
+  test::FreshDatabase fx(true);
+  const QString banco = fx.path();
+  QSqlQuery q(fx.db());
+  ASSERT_TRUE(q.exec("update Emp set Emp_RS = 'Antes do backup'"));
+  Programa p(banco);
+  const QStringList antes = dados(fx.db());
+  const QString arquivo = p.copia().dirBackup() + "copia.qv1dbz";
+  {
+    const OutroPrograma outro(banco);
+    p.copia().backup(arquivo);
+    EXPECT_FALSE(p.dtm->connected());
+    ASSERT_TRUE(q.exec("delete from RelFormProd"));
+    ASSERT_TRUE(q.exec("update Emp set Emp_RS = 'Depois do backup'"));
+    EXPECT_EQ(CopiaSeguranca::entradaDoBanco(arquivo), "test.fdb");
+    QTemporaryDir dir;
+    const QString extraido = dir.path() + "/test.fdb";
+    ArquivoCompactado::extrair(arquivo, "test.fdb", extraido);
+    EXPECT_FALSE(CabecalhoFdb::marcaBackup(extraido));
+    EXPECT_EQ(dadosDe(extraido), antes);
+
+    fx.db().close(); // the test's own connection is not another program
+    p.dtm->sqlCon();
+    p.prompter.push(arquivo);
+    p.prompter.push(banco);
+    p.prompter.push(true);
+    EXPECT_THROW(p.copia().actRestoreDB(), EUserException);
+    EXPECT_TRUE(p.dtm->connected());
+    EXPECT_EQ(arquivosEm(p.copia().dirBackup()), QStringList{"copia.qv1dbz"});
+  }
+  EXPECT_NE(dadosDe(banco), antes);
+  p.prompter.clearShown();
+  p.prompter.push(arquivo);
+  p.prompter.push(banco);
+  p.prompter.push(true);
+  ASSERT_TRUE(p.copia().actRestoreDB());
+  ASSERT_EQ(p.prompter.shown().size(), 4);
+  EXPECT_EQ(p.prompter.shown()[2].text, "Deseja substituir o banco de dados atual?");
+  const QStringList guardados = arquivosEm(p.copia().dirBackup());
+  ASSERT_EQ(guardados.size(), 2);
+  const QString antigo = p.copia().dirBackup() + guardados.last();
+  EXPECT_TRUE(guardados.last().startsWith("test_")) << guardados.join(' ').toStdString();
+  EXPECT_EQ(p.prompter.shown()[3].text,
+            QStringLiteral("O banco de dados antigo foi renomeado para \"%1\"").arg(antigo));
+  EXPECT_TRUE(p.dtm->connected());
+  EXPECT_EQ(dados(p.dtm->sqlCon()), antes);
+  EXPECT_NE(dadosDe(antigo), antes);
+  EXPECT_EQ(arquivosEm(fx.folder()), QStringList{"test.fdb"});
+}
+
+TEST(CopiaSeguranca, RestoreToANewNameKeepsTheCurrentDatabaseInUse) {
+  test::FreshDatabase fx(true);
+  Programa p(fx.path());
+  const QString arquivo = p.copia().dirBackup() + "b.qv1dbz";
+  p.copia().backup(arquivo);
+  p.dtm->sqlCon(); // as the next data access does
+  QTemporaryDir dir;
+  const QString novo = dir.path() + "/Restaurado";
+  p.prompter.push(arquivo);
+  p.prompter.push(novo);
+  ASSERT_TRUE(p.copia().actRestoreDB());
+  EXPECT_EQ(p.prompter.shown().size(), 2); // the two dialogs, no question
+  EXPECT_TRUE(p.dtm->connected());
+  EXPECT_EQ(p.dtm->databaseReference(), fx.path());
+  EXPECT_EQ(dadosDe(novo + ".fdb"), dados(fx.db()));
+  EXPECT_EQ(arquivosEm(dir.path()), QStringList{"Restaurado.fdb"});
+}
+
+// A damaged or foreign archive is refused with a message; the database, the connection and
+// the folders stay as they were.
+TEST(CopiaSeguranca, ArchivesThatAreNotBackupsAreRefusedWithNothingChanged) {
+  test::FreshDatabase fx(true);
+  Programa p(fx.path());
+  const QString pasta = p.copia().dirBackup();
+  const QString bom = pasta + "bom.qv1dbz";
+  p.copia().backup(bom);
+  p.dtm->sqlCon();
+  const QByteArray bytes = conteudo(bom);
+  gravar(pasta + "truncado.qv1dbz", bytes.left(bytes.size() / 2));
+  gravar(pasta + "texto.qv1dbz", "Isto é só um texto.\n");
+  gravar(pasta + "nao-banco.fdb", aleatorio(200000));
+  ArquivoCompactado::compactar(pasta + "nao-banco.fdb", "nao-banco.fdb", pasta + "estranho.qv1dbz");
+  const QStringList antes = dados(fx.db());
+  const QStringList pastaAntes = arquivosEm(pasta);
+  const struct {
+    const char* nome;
+    bool lido; // the archive reads and its entry is only found wanting once unpacked
+  } casos[] = {{"truncado.qv1dbz", false}, {"texto.qv1dbz", false}, {"estranho.qv1dbz", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    p.prompter.push(pasta + c.nome);
+    if (c.lido) {
+      p.prompter.push(fx.path());
+      p.prompter.push(true);
+    }
+    try {
+      p.copia().actRestoreDB();
+      ADD_FAILURE() << "restored";
+    } catch (const EUserException& e) {
+      EXPECT_TRUE(e.message().contains(c.lido ? "não contém um banco de dados do Quorvane"
+                                              : "não é um backup do Quorvane"))
+          << e.message().toStdString();
+    }
+    EXPECT_EQ(p.prompter.pendingAnswers(), 0);
+    EXPECT_TRUE(p.dtm->connected());
+    EXPECT_EQ(dados(fx.db()), antes);
+    EXPECT_EQ(arquivosEm(pasta), pastaAntes);
+    EXPECT_EQ(arquivosEm(fx.folder()), QStringList{"test.fdb"});
+  }
+}
