@@ -27,6 +27,9 @@ struct CliArgs {
   QString tolValue;          // --tol-value P (batch)
   bool noRefresh = false;    // --no-refresh (batch)
   bool noOptimise = false;   // --no-optimise (batch)
+  QString out;               // --out FILE (backup)
+  QString to;                // --to PATH (restore)
+  bool replace = false;      // --replace (restore)
   bool help = false;         // --help, -h or the command "help"
   QString error;             // a Portuguese message when the line cannot be understood
 

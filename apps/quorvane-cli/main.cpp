@@ -1,4 +1,5 @@
 // quorvane-cli: the command-line face of Quorvane.
+#include "BackupCommands.h"
 #include "CliArgs.h"
 #include "SolutionCommands.h"
 #include "frame/DatabaseSummary.h"
@@ -52,7 +53,14 @@ const char* const kUsage =
     "  show ID                    mostra os resultados de uma solução (de uma inviável, também por que\n"
     "                             é inviável e a menor mudança que a torna viável)\n"
     "  explain ID [--backend mosek|glpk]\n"
-    "                             só por que a solução é inviável e a menor mudança que a torna viável\n";
+    "                             só por que a solução é inviável e a menor mudança que a torna viável\n"
+    "  backup [--out ARQUIVO.qv1dbz]\n"
+    "                             compacta o banco de dados configurado (sem --out, na pasta de backup\n"
+    "                             com o nome e a hora); outros programas podem continuar nele\n"
+    "  restore ARQUIVO [--to CAMINHO] [--replace]\n"
+    "                             descompacta o banco de dados de um backup (sem --to, na pasta do banco\n"
+    "                             configurado); um arquivo existente só é substituído com --replace, e o\n"
+    "                             antigo fica guardado na pasta de backup\n";
 
 int initDb(const CliArgs& args, const qv::Settings& settings) {
   if (args.arguments.size() > 1) {
@@ -118,6 +126,10 @@ int runCommand(const QCoreApplication& app) {
       return showCommand(args, env, out(), err());
     if (args.command == QLatin1String("explain"))
       return explainCommand(args, env, out(), err());
+    if (args.command == QLatin1String("backup"))
+      return backupCommand(args, env, out(), err());
+    if (args.command == QLatin1String("restore"))
+      return restoreCommand(args, env, out(), err());
     if (args.command.isEmpty()) {
       err() << kUsage;
       return 2;

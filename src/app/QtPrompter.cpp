@@ -93,6 +93,17 @@ std::optional<QString> QtPrompter::openFileName(const QString& caption, const QS
   return chosen(QFileDialog::getOpenFileName(parentWidget(), caption, QString(), filter));
 }
 
+std::optional<QString> QtPrompter::saveFileNameNoConfirm(const QString& caption, const QString& suggested,
+                                                         const QString& filter) {
+  return chosen(QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter, nullptr,
+                                             QFileDialog::DontConfirmOverwrite));
+}
+
+std::optional<QString> QtPrompter::openFileNameIn(const QString& caption, const QString& folder,
+                                                  const QString& filter) {
+  return chosen(QFileDialog::getOpenFileName(parentWidget(), caption, folder, filter));
+}
+
 std::optional<QString> QtPrompter::saveFileName(const QString& caption, const QString& suggested,
                                                 const QString& filter) {
   return chosen(QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter));

@@ -25,6 +25,10 @@ public:
   std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                    const QString& initial) override;
   std::optional<QString> openFileName(const QString& caption, const QString& filter) override;
+  std::optional<QString> saveFileNameNoConfirm(const QString& caption, const QString& suggested,
+                                               const QString& filter) override;
+  std::optional<QString> openFileNameIn(const QString& caption, const QString& folder,
+                                        const QString& filter) override;
   std::optional<ArquivoSalvo> saveFileNameFiltro(const QString& caption, const QString& suggested,
                                                  const QString& filter) override;
   std::optional<QString> saveFileName(const QString& caption, const QString& suggested,

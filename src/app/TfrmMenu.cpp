@@ -8,8 +8,10 @@
 #include "app/TfrmAjuda.h"
 #include "data/Prompter.h"
 #include "frame/Settings.h"
+#include "frame/CopiaSeguranca.h"
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
+#include "framework/TNdlgProgresso.h"
 #include "masterdata/ui/TdlgConvUnid.h"
 #include "masterdata/ui/TfchCli.h"
 #include "masterdata/ui/TfchEmp.h"
@@ -21,6 +23,7 @@
 #include "solutions/ui/TfchForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -164,10 +167,12 @@ void TfrmMenu::criarComandos() {
   QAction* convUnid = comandoFuturo("actConvUnid", QStringLiteral("C&onversão de Unidades"),
                                     QStringLiteral("Tabela de conversão de unidades"), kFerramentas,
                                     QStringLiteral("Ferramentas"));
-  comandoFuturo("actBackupDB", QStringLiteral("&Backup"), QStringLiteral("Backup do Banco de Dados"),
-                kFerramentas, QStringLiteral("Banco de Dados"), true);
-  comandoFuturo("actRestoreDB", QStringLiteral("&Restaurar"), QStringLiteral("Restaurar Banco de Dados"),
-                kFerramentas, QStringLiteral("Banco de Dados"));
+  QAction* backupDB = comandoFuturo("actBackupDB", QStringLiteral("&Backup"),
+                                    QStringLiteral("Backup do Banco de Dados"), kFerramentas,
+                                    QStringLiteral("Banco de Dados"), true);
+  QAction* restoreDB = comandoFuturo("actRestoreDB", QStringLiteral("&Restaurar"),
+                                     QStringLiteral("Restaurar Banco de Dados"), kFerramentas,
+                                     QStringLiteral("Banco de Dados"));
   comandoFuturo("actExpCliForm_OsvikSAP", QStringLiteral("Lista Técnica Osvik SAP"),
                 QStringLiteral("Exportação de Lista Técnica para Osvik SAP"), kFerramentas,
                 QStringLiteral("Integração"));
@@ -190,6 +195,8 @@ void TfrmMenu::criarComandos() {
   abrirCom(matPrm, "emblem-package", [this] { TfchProdClass(contexto()).List(); });
   abrirCom(gruposProd, "folder-new", [this] { TfchGrpProdClass(contexto()).List(); });
   abrirCom(convUnid, "accessories-calculator", [this] { TdlgConvUnid::Exb(contexto(), false, this); });
+  abrirCom(backupDB, "document-save", [this] { copiaSeguranca().actBackupDB(); });
+  abrirCom(restoreDB, "document-revert", [this] { copiaSeguranca().actRestoreDB(); });
   abrirCom(forn, "contact-new", [this] { TfchFornClass(contexto()).List(); });
   abrirCom(usr, "system-users", [this] { TfchUsrClass(contexto()).List(); });
   // The status bar shows the company: read again once its list closes.
@@ -280,6 +287,31 @@ void TfrmMenu::AtualizarCaptionCotacao() {
 
 QAction* TfrmMenu::action(const QString& name) const {
   return findChild<QAction*>(name);
+}
+
+// Backup and restore show their progress in the window's progress dialog, with the
+// hourglass while it is up.
+CopiaSeguranca TfrmMenu::copiaSeguranca() {
+  auto dlg = std::make_shared<QPointer<TNdlgProgresso>>();
+  CopiaSeguranca::Andamento andamento;
+  andamento.inicio = [this, dlg](const QString& legenda) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    *dlg = new TNdlgProgresso(legenda, false, this);
+    (*dlg)->setMaximo(100);
+    (*dlg)->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  andamento.posicao = [dlg](int posicao) {
+    if (!*dlg)
+      return;
+    (*dlg)->setPosicao(posicao);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  andamento.fim = [dlg] {
+    delete dlg->data();
+    QApplication::restoreOverrideCursor();
+  };
+  return CopiaSeguranca(m_dtm, m_settings, m_prompter, std::move(andamento));
 }
 
 void TfrmMenu::actCotExecute() {

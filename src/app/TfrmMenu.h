@@ -10,6 +10,7 @@ class QLabel;
 
 namespace qv {
 
+class CopiaSeguranca;
 class Prompter;
 class Ribbon;
 class Settings;
@@ -52,6 +53,7 @@ private:
   QWidget* criarAreaLogo();
   void executar(const std::function<void()>& work);
 
+  CopiaSeguranca copiaSeguranca();
   void actCotExecute();
   void actConfigExecute();
   void actTestesExecute();
