@@ -1,10 +1,13 @@
 #include "DbFixture.h"
 
+#include "frame/DatabaseCopier.h"
 #include "frame/DatabaseCreator.h"
 #include "frame/SqlTrace.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 #include <stdexcept>
 
@@ -67,6 +70,22 @@ FreshDatabase::~FreshDatabase() {
 
 QSqlDatabase FreshDatabase::db() const {
   return QSqlDatabase::database(m_connectionName, false);
+}
+
+QStringList todasAsLinhas(const QSqlDatabase& db) {
+  QStringList linhas;
+  for (const QString& tabela : DatabaseCopier::userTables(db)) {
+    QSqlQuery q(db);
+    Sql::execOrThrow(q, QStringLiteral("select * from %1").arg(Sql::quoteIdentifier(tabela)));
+    while (q.next()) {
+      QStringList campos{tabela};
+      for (int i = 0; i < q.record().count(); ++i)
+        campos << q.value(i).toString();
+      linhas << campos.join('|');
+    }
+  }
+  linhas.sort();
+  return linhas;
 }
 
 QString binDir() {

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace qv::test {
@@ -46,6 +47,10 @@ private:
 
 // Opens an extra connection on a database file; the caller removes it.
 QSqlDatabase openConnection(const QString& path, const QString& connectionName);
+
+// Every row of every user table as "TABLE|value|value...", sorted: two databases holding
+// the same data give the same list.
+QStringList todasAsLinhas(const QSqlDatabase& db);
 
 // Folder of the built executables (ConvQuorvane, quorvane-cli).
 QString binDir();

@@ -37,21 +37,8 @@ struct Programa : test::AmbientePrograma {
   CopiaSeguranca copia() { return CopiaSeguranca(*dtm, settings, prompter); }
 };
 
-// Every row of every table, as text, sorted: two databases with the same data compare equal.
 QStringList dados(const QSqlDatabase& db) {
-  QStringList linhas;
-  for (const QString& tabela : DatabaseCopier::userTables(db)) {
-    QSqlQuery q(db);
-    Sql::execOrThrow(q, QStringLiteral("select * from %1").arg(Sql::quoteIdentifier(tabela)));
-    while (q.next()) {
-      QStringList campos{tabela};
-      for (int i = 0; i < q.record().count(); ++i)
-        campos << q.value(i).toString();
-      linhas << campos.join('|');
-    }
-  }
-  linhas.sort();
-  return linhas;
+  return test::todasAsLinhas(db);
 }
 
 QStringList dadosDe(const QString& arquivo) {
@@ -287,4 +274,72 @@ TEST(CopiaSeguranca, ArchivesThatAreNotBackupsAreRefusedWithNothingChanged) {
     EXPECT_EQ(arquivosEm(pasta), pastaAntes);
     EXPECT_EQ(arquivosEm(fx.folder()), QStringList{"test.fdb"});
   }
+}
+
+namespace {
+
+struct Saida {
+  int codigo = -1;
+  QString texto;
+};
+
+// quorvane-cli under the C locale, in the test's home.
+Saida cli(const QStringList& argumentos) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LC_ALL", "C");
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(test::binDir() + "/quorvane-cli", argumentos);
+  if (!p.waitForFinished(120000))
+    return {};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAll())};
+}
+
+} // namespace
+
+TEST(CopiaSeguranca, CommandLineBackupAndRestoreOfADatabaseWithAnAccentedName) {
+  test::TempHome home;
+  const Folders folders = Folders::compute(test::binDir());
+  test::FreshDatabase fx(true);
+  QTemporaryDir dir;
+  const QString banco = dir.path() + "/Ação.fdb";
+  ASSERT_TRUE(QFile::copy(fx.path(), banco));
+  const QStringList antes = dados(fx.db());
+  const QString arquivo = dir.path() + "/cópia.qv1dbz";
+
+  Saida s = cli({"--db", banco, "backup", "--out", arquivo});
+  ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+  EXPECT_TRUE(s.texto.contains("Backup concluído")) << s.texto.toStdString();
+  EXPECT_EQ(ArquivoCompactado::entradas(arquivo), QStringList{"Ação.fdb"});
+
+  s = cli({"--db", banco, "restore", arquivo, "--to", dir.path() + "/novo.fdb"});
+  ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+  EXPECT_EQ(dadosDe(dir.path() + "/novo.fdb"), antes);
+
+  {
+    QSqlDatabase db = test::openConnection(banco, "alterar");
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("delete from RelFormProd"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("alterar");
+  const QStringList alterado = dadosDe(banco);
+  s = cli({"--db", banco, "restore", arquivo});
+  EXPECT_EQ(s.codigo, 1);
+  EXPECT_TRUE(s.texto.contains("--replace")) << s.texto.toStdString();
+  gravar(dir.path() + "/texto.qv1dbz", "não é um arquivo compactado\n");
+  s = cli({"--db", banco, "restore", dir.path() + "/texto.qv1dbz", "--replace"});
+  EXPECT_EQ(s.codigo, 1);
+  EXPECT_TRUE(s.texto.contains("não é um backup do Quorvane")) << s.texto.toStdString();
+  EXPECT_EQ(dadosDe(banco), alterado);
+
+  s = cli({"--db", banco, "restore", arquivo, "--replace"});
+  ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+  EXPECT_TRUE(s.texto.contains("O banco de dados antigo foi renomeado para")) << s.texto.toStdString();
+  EXPECT_EQ(dadosDe(banco), antes);
+  const QStringList guardados = arquivosEm(folders.dirDB + "backup");
+  ASSERT_EQ(guardados.size(), 1);
+  EXPECT_TRUE(guardados.first().startsWith("Ação_"));
+  EXPECT_EQ(dadosDe(folders.dirDB + "backup/" + guardados.first()), alterado);
 }

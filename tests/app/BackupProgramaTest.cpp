@@ -1,0 +1,88 @@
+// "Backup" and "Restaurar" of the ribbon as a user runs them: the real file dialogs and
+// message boxes, answered as a user answers them.
+#include "ProgramFixture.h"
+
+#include "frame/DatabaseCopier.h"
+#include "frame/SqlTrace.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QSqlRecord>
+
+using namespace qv;
+using namespace qv::test;
+
+namespace {
+
+class BackupNoPrograma : public ::testing::TestWithParam<const char*> {};
+
+QStringList dados(const QSqlDatabase& db) {
+  return test::todasAsLinhas(db);
+}
+
+// Answers the next file dialog with a path; `proposto` receives what it offered.
+void escolherArquivo(QString& titulo, QString& proposto, const QString& caminho,
+                     const std::function<void()>& depois) {
+  aoMostrar<QFileDialog>([&titulo, &proposto, caminho, depois](QFileDialog* d) {
+    titulo = d->windowTitle();
+    proposto = d->selectedFiles().value(0);
+    d->selectFile(caminho);
+    if (depois)
+      depois();
+    static_cast<QDialog*>(d)->accept(); // as the dialog's own button does
+  });
+}
+
+} // namespace
+
+TEST_P(BackupNoPrograma, BackupThenRestoreOverTheCurrentDatabase) {
+  Programa p(GetParam());
+  const QString banco = p.db().databaseName();
+  const QStringList antes = dados(p.db());
+  const QString dirBackup = p.app().dtm().folders().dirDB + "backup/";
+  ASSERT_TRUE(p.menu().action("actBackupDB")->isVisible());
+  ASSERT_TRUE(p.menu().action("actRestoreDB")->isVisible());
+
+  QString titulo, proposto;
+  Mensagem concluido;
+  const QString arquivo = dirBackup + "copia.qv1dbz";
+  escolherArquivo(titulo, proposto, arquivo, [&] { responder(concluido, QMessageBox::Ok); });
+  p.comando("actBackupDB");
+  EXPECT_EQ(titulo, "Selecione o local e o nome do arquivo de destino");
+  EXPECT_TRUE(QFileInfo(proposto).fileName().startsWith("test ")) << proposto.toStdString();
+  EXPECT_EQ(QFileInfo(proposto).absolutePath() + '/', dirBackup);
+  EXPECT_EQ(concluido.texto, "Backup concluído.");
+  ASSERT_TRUE(QFileInfo::exists(arquivo));
+
+  QSqlQuery q(p.db());
+  ASSERT_TRUE(q.exec("delete from RelFormProd"));
+  p.db().close(); // the test's own connection: the program's is the only one left
+  QString tituloOrigem, tituloDestino, destinoProposto, origemProposta;
+  Mensagem pergunta, renomeado;
+  escolherArquivo(tituloOrigem, origemProposta, arquivo, [&] {
+    escolherArquivo(tituloDestino, destinoProposto, banco, [&] {
+      aoMostrar<QMessageBox>([&](QMessageBox* box) {
+        pergunta = {box->text(), box->icon(), box->standardButtons()};
+        responder(renomeado, QMessageBox::Ok);
+        box->button(QMessageBox::Yes)->click();
+      });
+    });
+  });
+  p.comando("actRestoreDB");
+  EXPECT_EQ(tituloOrigem, "Selecione o local e o nome do arquivo de origem");
+  EXPECT_EQ(tituloDestino, "Selecione o nome e local do banco de dados restaurado");
+  EXPECT_EQ(destinoProposto, banco);
+  EXPECT_EQ(pergunta.texto, "Deseja substituir o banco de dados atual?");
+  EXPECT_EQ(pergunta.icone, QMessageBox::Warning);
+  const QStringList guardados = QDir(dirBackup).entryList({"test_*.fdb"}, QDir::Files);
+  ASSERT_EQ(guardados.size(), 1);
+  EXPECT_EQ(
+      renomeado.texto,
+      QStringLiteral("O banco de dados antigo foi renomeado para \"%1\"").arg(dirBackup + guardados.first()));
+  EXPECT_TRUE(p.app().dtm().connected());
+  EXPECT_EQ(dados(p.app().dtm().sqlCon()), antes);
+  ASSERT_TRUE(p.db().open());
+  EXPECT_EQ(dados(p.db()), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programas, BackupNoPrograma, ::testing::Values("mosek", "glpk"));
