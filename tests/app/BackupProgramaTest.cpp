@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QSqlRecord>
 
 using namespace qv;
@@ -26,7 +27,10 @@ void escolherArquivo(QString& titulo, QString& proposto, const QString& caminho,
   aoMostrar<QFileDialog>([&titulo, &proposto, caminho, depois](QFileDialog* d) {
     titulo = d->windowTitle();
     proposto = d->selectedFiles().value(0);
-    d->selectFile(caminho);
+    // Typed into the name box, as a user does: selecting a file waits for the folder's listing.
+    auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nome, nullptr);
+    nome->setText(caminho);
     if (depois)
       depois();
     static_cast<QDialog*>(d)->accept(); // as the dialog's own button does

@@ -130,7 +130,7 @@ TEST(ArquivoCompactado, KeepsTheEntryByteForByteUnderAnyLocale) {
   EXPECT_LT(QFileInfo(arquivo).size(), bytes.size() / 2);
   ASSERT_FALSE(andamento.isEmpty());
   EXPECT_EQ(andamento.last(), 100);
-  EXPECT_EQ(ArquivoCompactado::entradas(arquivo), QStringList{"Quorvane.fdb"});
+  EXPECT_EQ(ArquivoCompactado::entradas(arquivo), QStringList{"Ação.fdb"});
   const QString extraido = dir.path() + "/extraído.fdb";
   ArquivoCompactado::extrair(arquivo, "Ação.fdb", extraido);
   EXPECT_TRUE(conteudo(extraido) == bytes);
