@@ -1,5 +1,6 @@
 // quorvane-cli: the command-line face of Quorvane.
 #include "CliArgs.h"
+#include "ReportCommand.h"
 #include "SolutionCommands.h"
 #include "frame/DatabaseSummary.h"
 
@@ -9,12 +10,14 @@
 #include "frame/DatabaseCreator.h"
 #include "frame/Tdtm.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -52,7 +55,12 @@ const char* const kUsage =
     "  show ID                    mostra os resultados de uma solução (de uma inviável, também por que\n"
     "                             é inviável e a menor mudança que a torna viável)\n"
     "  explain ID [--backend mosek|glpk]\n"
-    "                             só por que a solução é inviável e a menor mudança que a torna viável\n";
+    "                             só por que a solução é inviável e a menor mudança que a torna viável\n"
+    "  report analitico|materias|nutrientes (--forms ID,ID... | --client NOME) --out ARQUIVO [--format N]\n"
+    "                             grava o relatório analítico ou a listagem de soluções com matérias-\n"
+    "                             primas ou com composição nutricional no formato da extensão do\n"
+    "                             ARQUIVO (pdf, doc, xls, gif, jpg, png, bmp, txt); --format N escolhe\n"
+    "                             pela ordem do diálogo de salvar (1 a 10), por exemplo entre os dois .xls\n";
 
 int initDb(const CliArgs& args, const qv::Settings& settings) {
   if (args.arguments.size() > 1) {
@@ -118,6 +126,8 @@ int runCommand(const QCoreApplication& app) {
       return showCommand(args, env, out(), err());
     if (args.command == QLatin1String("explain"))
       return explainCommand(args, env, out(), err());
+    if (args.command == QLatin1String("report"))
+      return reportCommand(args, env, out(), err());
     if (args.command.isEmpty()) {
       err() << kUsage;
       return 2;
@@ -149,9 +159,21 @@ int withOutputWritten(int code) {
   return code != 0 ? code : 1;
 }
 
+// Reports draw charts and pages, which takes a GUI application object; it never shows a
+// window, so it runs on the offscreen platform unless told otherwise.
+std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (qstrcmp(argv[i], "report") == 0) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+      return std::make_unique<QApplication>(argc, argv);
+    }
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  return withOutputWritten(runCommand(app));
+  const std::unique_ptr<QCoreApplication> app = aplicacao(argc, argv);
+  return withOutputWritten(runCommand(*app));
 }

@@ -15,12 +15,8 @@
 
 namespace qv {
 
-// The program speaks Brazilian Portuguese: without a real system locale (C, POSIX) it
-// formats and reads numbers and dates as pt_BR rather than in English.
 QLocale Aplicacao::localePrograma(const QLocale& sistema) {
-  if (sistema.language() == QLocale::C)
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-  return sistema;
+  return AppEnvironment::localePrograma(sistema);
 }
 
 namespace {

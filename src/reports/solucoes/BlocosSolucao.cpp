@@ -111,6 +111,7 @@ void par(Banda& b, double x, double y, double larguraRotulo, double larguraValor
   Elemento v = campo({x + larguraRotulo, y, larguraValor, 5}, coluna,
                      quebra ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
   v.quebra = quebra;
+  v.titulo = QString(rotulo).remove(u':'); // the column's heading in a spreadsheet of the rows
   b.elementos.push_back(std::move(v));
 }
 
