@@ -85,7 +85,8 @@ struct CasoMascara {
 TEST_F(PaginadorTest, Mascaras) {
   const CasoMascara casos[] = {{"0.00", 2500, "2500,00"},   {"#,0.00", 2500, "2.500,00"}, {"$ 0.00", 12.5, "$ 12,50"},
                                {"0.0%", 37.25, "37,3%"},     {"#,00", 12345.6, "12.346"},  {"0.00 Kg", 3, "3,00 Kg"},
-                               {"$ 0.0000", 5.1, "$ 5,1000"}};
+                               {"$ 0.0000", 5.1, "$ 5,1000"}, {"#,00", 45.6, "46"},      {"#,00", 0.3, "00"},
+                               {"#,00", 7, "07"}};
   for (const auto& c : casos)
     EXPECT_EQ(aplicarMascara(QString::fromUtf8(c.padrao), c.valor), QString::fromUtf8(c.esperado)) << c.padrao;
   EXPECT_EQ(aplicarMascara(QStringLiteral("0.00"), QVariant()), QString());
