@@ -18,6 +18,9 @@
 #include "masterdata/ui/TfchNutr.h"
 #include "masterdata/ui/TfchProd.h"
 #include "masterdata/ui/TfchUsr.h"
+#include "reports/biblioteca/ui/ExbRptBiblioteca.h"
+#include "reports/biblioteca/ui/TdlgRptForn.h"
+#include "reports/biblioteca/ui/TdlgRptProd.h"
 #include "reports/solucoes/ui/TdlgRptForm.h"
 #include "solutions/ui/TfchForm.h"
 
@@ -139,13 +142,13 @@ void TfrmMenu::criarComandos() {
   const QString grpForn = QStringLiteral("Fornecedores");
   const QString grpProd = QStringLiteral("Matérias Primas");
   const QString grpSol = QStringLiteral("Soluções");
-  comandoFuturo("actRptForn", QStringLiteral("&Fornecedores"), QStringLiteral("Listagem de Fornecedores"),
+  QAction* rptForn = comandoFuturo("actRptForn", QStringLiteral("&Fornecedores"), QStringLiteral("Listagem de Fornecedores"),
                 kRelatorios, grpForn);
-  comandoFuturo("actRptForn_Prod", QStringLiteral("F&ornecedores e Matérias Primas"),
+  QAction* rptFornProd = comandoFuturo("actRptForn_Prod", QStringLiteral("F&ornecedores e Matérias Primas"),
                 QStringLiteral("Listagem de Fornecedores e Matérias Primas"), kRelatorios, grpForn);
-  comandoFuturo("actRptProd", QStringLiteral("&Matérias Primas da Biblioteca"),
+  QAction* rptProd = comandoFuturo("actRptProd", QStringLiteral("&Matérias Primas da Biblioteca"),
                 QStringLiteral("Listagem de Matérias Primas da Biblioteca"), kRelatorios, grpProd);
-  comandoFuturo("actRptCliProd", QStringLiteral("M&atérias Primas do Cliente"),
+  QAction* rptCliProd = comandoFuturo("actRptCliProd", QStringLiteral("M&atérias Primas do Cliente"),
                 QStringLiteral("Listagem de Matérias Primas do Cliente"), kRelatorios, grpProd);
   QAction* rptForm = comandoFuturo("actRptForm", QStringLiteral("&Relatório de Soluções"), {}, kRelatorios, grpSol);
   comandoFuturo("actXlsCliSol", QStringLiteral("&Soluções do Cliente"),
@@ -198,6 +201,10 @@ void TfrmMenu::criarComandos() {
     TfchEmpClass(contexto()).List();
     Mostrar_Empresa();
   });
+  abrirCom(rptForn, "format-justify-left", [this] { ExbRptForn(contexto(), false, 0, this); });
+  abrirCom(rptFornProd, "document-print-preview", [this] { TdlgRptForn::Exb(contexto(), this); });
+  abrirCom(rptProd, "document-print-preview", [this] { TdlgRptProd::Exb(contexto(), this); });
+  abrirCom(rptCliProd, "document-print-preview", [this] { TdlgRptCliProd::Exb(contexto(), 0, this); });
   abrirCom(rptForm, "document-print-preview", [this] { TdlgRptForm::Exb(contexto(), this); });
   abrirCom(rptLstNutr, "format-justify-left", [this] { TdlgRptLstForm_Nutr::Exb(contexto(), this); });
   abrirCom(rptLstProd, "format-justify-left", [this] { TdlgRptLstForm_Prod::Exb(contexto(), this); });

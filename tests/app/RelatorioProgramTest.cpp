@@ -1,14 +1,21 @@
-// The solution reports in the program: the main window's three commands with their choice
-// of solutions, and the solution editor's "Analítico".
+// The reports in the program: the main window's solution, library and supplier commands
+// with their choices, the solution editor's "Analítico" and the supplier list's "Relatório".
 #include "ProgramFixture.h"
 #include "UiAcoes.h"
 
+#include "masterdata/ui/TfchForn.h"
+#include "reports/biblioteca/ui/TdlgRptForn.h"
+#include "reports/biblioteca/ui/TdlgRptProd.h"
 #include "reports/solucoes/ui/TdlgRptForm.h"
+#include "solutions/ui/TNFrameSelItemGrupo.h"
 #include "reports/ui/TNdlgVisRpt.h"
 #include "solutions/ui/TfchForm.h"
 #include "solutions/ui/TlstForm.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace qv;
 using namespace qv::test;
@@ -107,5 +114,122 @@ TEST_P(RelatorioNoPrograma, ComandosDoMenuPedemSolucoesEMostramORelatorio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programas, RelatorioNoPrograma, ::testing::Values("mosek", "glpk"));
+
+} // namespace
+
+namespace {
+
+using namespace qv;
+using namespace qv::test;
+
+// What the preview showed: its name and texts.
+struct Visto {
+  QString nome, texto;
+};
+
+void aoMostrarRelatorio(Visto& v, const QString& foto = {}) {
+  aoMostrar<TNdlgVisRpt>([&v, foto](TNdlgVisRpt* d) {
+    v = {d->Nome(), textos(d->rpt())};
+    if (!foto.isEmpty())
+      fotografar(d, foto);
+    d->reject();
+  });
+}
+
+class BibliotecaNoPrograma : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BibliotecaNoPrograma, RelatoriosDaBibliotecaEDosFornecedores) {
+  Programa p(GetParam());
+  const QString programa = QLatin1String(GetParam());
+
+  // The library: each missing choice is told on its page.
+  Mensagem semMaterias, semNutrientes;
+  Visto biblioteca;
+  aoMostrar<TdlgRptProd>([&](TdlgRptProd* d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Listagem de Matérias-Primas da Biblioteca"));
+    d->btnProximo->click();
+    responder(semMaterias, QMessageBox::Ok);
+    d->btnOk->click();
+    EXPECT_EQ(d->pgc->currentIndex(), 0);
+    d->frameProd->SelTudo();
+    d->btnProximo->click();
+    responder(semNutrientes, QMessageBox::Ok);
+    d->btnOk->click();
+    EXPECT_EQ(d->pgc->currentIndex(), 1);
+    d->frameNutr->SelTudo();
+    aoMostrarRelatorio(biblioteca, "biblioteca_" + programa);
+    d->btnOk->click();
+  });
+  p.comando("actRptProd");
+  EXPECT_EQ(semMaterias.texto, QStringLiteral("Para preparar a listagem, é necessário adicionar matérias-primas."));
+  EXPECT_EQ(semNutrientes.texto, QStringLiteral("Para preparar a listagem, é necessário adicionar nutrientes."));
+  EXPECT_EQ(biblioteca.nome, QStringLiteral("Composição Nutricional das Matérias Primas"));
+  EXPECT_TRUE(biblioteca.texto.contains(QStringLiteral("Custo (R$)")));
+  EXPECT_TRUE(biblioteca.texto.contains(QStringLiteral("Ureia")));
+
+  // A client's library, the client chosen on the first page.
+  Mensagem semCliente;
+  Visto cliente;
+  aoMostrar<TdlgRptCliProd>([&](TdlgRptCliProd* d) {
+    EXPECT_FALSE(d->btnAnterior->isHidden());
+    responder(semCliente, QMessageBox::Ok);
+    d->btnOk->click();
+    d->lkpCli->setCurrentIndex(d->lkpCli->findText(QStringLiteral("Fazenda Santa Helena")));
+    d->frameNutr->SelTudo();
+    aoMostrarRelatorio(cliente);
+    d->btnOk->click();
+  });
+  p.comando("actRptCliProd");
+  EXPECT_EQ(semCliente.texto, QStringLiteral("Para preparar a listagem, é necessário selecionar um cliente."));
+  EXPECT_TRUE(cliente.texto.contains(QStringLiteral("Fazenda Santa Helena")));
+  EXPECT_TRUE(cliente.texto.contains(QStringLiteral("Composição Nutricional das Matérias-Primas do Cliente")));
+  {
+    // From a client record: the nutrients only, no client page, no way back to it.
+    TdlgRptCliProd d(p.app().contexto());
+    d.escolherCliente(1);
+    EXPECT_FALSE(d.pgc->isTabVisible(0));
+    EXPECT_EQ(d.pgc->currentIndex(), 1);
+    EXPECT_TRUE(d.btnAnterior->isHidden());
+  }
+
+  // Suppliers alone, then the chosen suppliers and groups.
+  Visto fornecedores, escolhidos;
+  aoMostrarRelatorio(fornecedores);
+  p.comando("actRptForn");
+  EXPECT_EQ(fornecedores.nome, QStringLiteral("Listagem de Fornecedores"));
+  EXPECT_FALSE(fornecedores.texto.contains(QStringLiteral("Custo (R$)")));
+  Mensagem semGrupos;
+  aoMostrar<TdlgRptForn>([&](TdlgRptForn* d) {
+    responder(semGrupos, QMessageBox::Ok);
+    d->btnOk->click();
+    EXPECT_EQ(d->pgc->currentIndex(), 1);
+    d->grdForn->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    d->grdGrpProd->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(TdlgRptForn::marcados(d->grdForn).size(), 1);
+    aoMostrarRelatorio(escolhidos, "fornecedores_" + programa);
+    d->btnOk->click();
+  });
+  p.comando("actRptForn_Prod");
+  EXPECT_EQ(semGrupos.texto,
+            QStringLiteral("Para preparar a listagem, é necessário adicionar Grupos de Matérias-Primas."));
+  EXPECT_EQ(escolhidos.nome, QStringLiteral("Listagem de Fornecedores e Matérias-Primas"));
+  EXPECT_EQ(escolhidos.texto.count(QStringLiteral("Fornecedor:")), 1);
+
+  // The supplier list's "Relatório": the current supplier with its raw materials.
+  Visto daLista;
+  aoMostrar<TlstForn>([&](TlstForn* l) {
+    ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("FORN_RS"), {QStringLiteral("Fosfatos do Planalto Mineiro S.A.")}));
+    EXPECT_TRUE(l->btnRelatorio->isEnabled());
+    aoMostrarRelatorio(daLista);
+    l->btnRelatorio->click();
+    l->reject();
+  });
+  p.comando("actForn");
+  EXPECT_EQ(daLista.texto.count(QStringLiteral("Fornecedor:")), 1);
+  EXPECT_TRUE(daLista.texto.contains(QStringLiteral("Fosfatos do Planalto Mineiro S.A.")));
+  EXPECT_TRUE(daLista.texto.contains(QStringLiteral("Custo (R$)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programas, BibliotecaNoPrograma, ::testing::Values("mosek", "glpk"));
 
 } // namespace
