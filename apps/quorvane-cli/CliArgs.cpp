@@ -104,6 +104,8 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       a.noRefresh = true;
     else if (s == QLatin1String("--no-optimise"))
       a.noOptimise = true;
+    else if (s == QLatin1String("--out"))
+      value(a.out);
     else if (s.compare(QLatin1String("-debug"), Qt::CaseInsensitive) == 0)
       continue;
     else if (s.startsWith(QLatin1String("--")))

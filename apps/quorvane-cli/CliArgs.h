@@ -27,6 +27,7 @@ struct CliArgs {
   QString tolValue;          // --tol-value P (batch)
   bool noRefresh = false;    // --no-refresh (batch)
   bool noOptimise = false;   // --no-optimise (batch)
+  QString out;               // --out FILE (export-erp)
   bool help = false;         // --help, -h or the command "help"
   QString error;             // a Portuguese message when the line cannot be understood
 

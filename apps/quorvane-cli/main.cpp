@@ -1,5 +1,6 @@
 // quorvane-cli: the command-line face of Quorvane.
 #include "CliArgs.h"
+#include "ExportCommands.h"
 #include "SolutionCommands.h"
 #include "frame/DatabaseSummary.h"
 
@@ -52,7 +53,10 @@ const char* const kUsage =
     "  show ID                    mostra os resultados de uma solução (de uma inviável, também por que\n"
     "                             é inviável e a menor mudança que a torna viável)\n"
     "  explain ID [--backend mosek|glpk]\n"
-    "                             só por que a solução é inviável e a menor mudança que a torna viável\n";
+    "                             só por que a solução é inviável e a menor mudança que a torna viável\n"
+    "  export-erp --client NOME [--forms ID,ID...] --out ARQUIVO\n"
+    "                             lista técnica Osvik SAP das soluções do cliente (ou só das de --forms);\n"
+    "                             confere os dados antes e, com inconformidades, lista-as e não grava\n";
 
 int initDb(const CliArgs& args, const qv::Settings& settings) {
   if (args.arguments.size() > 1) {
@@ -118,6 +122,8 @@ int runCommand(const QCoreApplication& app) {
       return showCommand(args, env, out(), err());
     if (args.command == QLatin1String("explain"))
       return explainCommand(args, env, out(), err());
+    if (args.command == QLatin1String("export-erp"))
+      return exportErpCommand(args, env, out(), err());
     if (args.command.isEmpty()) {
       err() << kUsage;
       return 2;
