@@ -57,6 +57,8 @@ void escolherCliente(TdlgSelCliLotes* d) {
   escolher(d->lkpCli, 1);
   EXPECT_EQ(d->lkpCli->text(), "Cooperativa Vale do Rio Claro");
   EXPECT_EQ(d->cdsSel->RecordCount(), 6);
+  ASSERT_TRUE(d->cdsSel->Locate("FORM_ID", {6}));
+  EXPECT_EQ(d->cdsSel->FieldByName("FORM_TIPO").DisplayText(), "Adubação");
   responder(semSolucao, QMessageBox::Ok);
   d->fm2btnHorz->btnOk->click();
   EXPECT_EQ(semSolucao.texto, "Selecione alguma Solução para continuar.");

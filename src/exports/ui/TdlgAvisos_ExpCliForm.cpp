@@ -2,11 +2,13 @@
 
 #include "data/Prompter.h"
 #include "framework/Ampulheta.h"
+#include "framework/TNdlgProgresso.h"
 #include "masterdata/ui/TfchCli.h"
 #include "masterdata/ui/TfchProd.h"
 #include "solutions/ui/TfchForm.h"
 
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
@@ -101,7 +103,22 @@ int TdlgAvisos_ExpCliForm::Atualizar() {
   VerificacaoErp::Resultado r;
   {
     const Ampulheta ampulheta;
-    r = VerificacaoErp(contexto().conexao(), m_cliId, m_forms).executar();
+    VerificacaoErp v(contexto().conexao(), m_cliId, m_forms);
+    // Each check shows its progress while it lists its items.
+    std::unique_ptr<TNdlgProgresso> progresso;
+    v.aoAvancar = [this, &progresso](const QString& resumo, int i, int n) {
+      if (!progresso) {
+        progresso = std::make_unique<TNdlgProgresso>(QStringLiteral("Atualizando Quadro de Avisos"), false, this);
+        progresso->show();
+      }
+      if (progresso->texto() != resumo) {
+        progresso->setMaximo(n);
+        progresso->setTexto(resumo);
+      }
+      progresso->setPosicao(i);
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    r = v.executar();
   }
   for (const QString& falha : r.falhas)
     contexto().prompter().error(falha);
