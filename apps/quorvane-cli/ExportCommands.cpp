@@ -59,7 +59,8 @@ QJsonObject problemasJson(const qv::VerificacaoErp::Resultado& r) {
 
 // The checks of the window first; with a problem nothing is written and the exit is 1.
 int exportErpCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err) {
-  if (args.client.isEmpty() || args.out.isEmpty() || !args.form.isEmpty() || args.all || !args.arguments.isEmpty())
+  if (args.client.isEmpty() || args.out.isEmpty() || !args.form.isEmpty() || args.all ||
+      !args.arguments.isEmpty())
     throw qv::EUserException(
         QStringLiteral("export-erp recebe --client NOME --out ARQUIVO (e, se quiser, --forms ID,ID…)."));
   const QList<int> ids = idsDe(args.forms);
