@@ -14,21 +14,6 @@
 
 namespace {
 
-QList<int> idsDe(const QString& forms) {
-  QList<int> ids;
-  for (const QString& t : forms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const int id = t.trimmed().toInt(&ok);
-    if (!ok || id <= 0)
-      throw qv::EUserException(QStringLiteral("Código de solução inválido: '%1'.").arg(t.trimmed()));
-    if (!ids.contains(id))
-      ids << id;
-  }
-  if (!forms.isEmpty() && ids.isEmpty())
-    throw qv::EUserException(QStringLiteral("--forms precisa de códigos de solução separados por vírgula."));
-  return ids;
-}
-
 QString nomeRegistro(qv::RegistroErp r) {
   switch (r) {
   case qv::RegistroErp::Cliente:
@@ -63,7 +48,10 @@ int exportErpCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& 
       !args.arguments.isEmpty())
     throw qv::EUserException(
         QStringLiteral("export-erp recebe --client NOME --out ARQUIVO (e, se quiser, --forms ID,ID…)."));
-  const QList<int> ids = idsDe(args.forms);
+  QList<int> ids;
+  for (const int id : args.formIds())
+    if (!ids.contains(id))
+      ids << id;
   qv::SilentPrompter prompter;
   qv::Tdtm dtm(env.folders, env.settings, prompter, env.debug);
   const int cliId = qv::ExportacaoErp::clientePorNome(dtm.sqlCon(), args.client);

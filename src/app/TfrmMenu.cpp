@@ -19,6 +19,7 @@
 #include "masterdata/ui/TfchNutr.h"
 #include "masterdata/ui/TfchProd.h"
 #include "masterdata/ui/TfchUsr.h"
+#include "reports/solucoes/ui/TdlgRptForm.h"
 #include "solutions/ui/TfchForm.h"
 
 #include <QAction>
@@ -147,15 +148,15 @@ void TfrmMenu::criarComandos() {
                 QStringLiteral("Listagem de Matérias Primas da Biblioteca"), kRelatorios, grpProd);
   comandoFuturo("actRptCliProd", QStringLiteral("M&atérias Primas do Cliente"),
                 QStringLiteral("Listagem de Matérias Primas do Cliente"), kRelatorios, grpProd);
-  comandoFuturo("actRptForm", QStringLiteral("&Relatório de Soluções"), {}, kRelatorios, grpSol);
+  QAction* rptForm = comandoFuturo("actRptForm", QStringLiteral("&Relatório de Soluções"), {}, kRelatorios, grpSol);
   comandoFuturo("actXlsCliSol", QStringLiteral("&Soluções do Cliente"),
                 QStringLiteral("Planilha de Soluções do Cliente"), kRelatorios, grpSol);
   comandoFuturo("actXlsCliSol_Osvik", QStringLiteral("Sol&uções do Cliente - Osvik"), {}, kRelatorios,
                 grpSol);
-  comandoFuturo("actRptLstForm_Nutr", QStringLiteral("S&oluções com Composição Nutricional"),
+  QAction* rptLstNutr = comandoFuturo("actRptLstForm_Nutr", QStringLiteral("S&oluções com Composição Nutricional"),
                 QStringLiteral("Listagem de Soluções com Composição Nutricional"), kRelatorios, grpSol, false,
                 true);
-  comandoFuturo("actRptLstForm_Prod", QStringLiteral("So&luções com Composição de Matérias Primas"),
+  QAction* rptLstProd = comandoFuturo("actRptLstForm_Prod", QStringLiteral("So&luções com Composição de Matérias Primas"),
                 QStringLiteral("Listagem de Soluções com Composição de Matérias Primas"), kRelatorios,
                 grpSol);
 
@@ -200,6 +201,9 @@ void TfrmMenu::criarComandos() {
     TfchEmpClass(contexto()).List();
     Mostrar_Empresa();
   });
+  abrirCom(rptForm, "document-print-preview", [this] { TdlgRptForm::Exb(contexto(), this); });
+  abrirCom(rptLstNutr, "format-justify-left", [this] { TdlgRptLstForm_Nutr::Exb(contexto(), this); });
+  abrirCom(rptLstProd, "format-justify-left", [this] { TdlgRptLstForm_Prod::Exb(contexto(), this); });
   connect(testes, &QAction::triggered, this, [this] { executar([this] { actTestesExecute(); }); });
   connect(cot, &QAction::triggered, this, [this] { executar([this] { actCotExecute(); }); });
   connect(config, &QAction::triggered, this, [this] { executar([this] { actConfigExecute(); }); });
