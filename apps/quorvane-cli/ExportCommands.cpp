@@ -62,7 +62,8 @@ int exportErpCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& 
     if (args.json)
       out << QString::fromUtf8(QJsonDocument(problemasJson(r)).toJson(QJsonDocument::Indented));
     else
-      out << r.linhas().join(QLatin1Char('\n')) << '\n';
+      // The window's legend (double-click to open) means nothing here.
+      out << r.linhas().mid(0, r.linhas().size() - 3).join(QLatin1Char('\n')) << '\n';
     for (const QString& f : r.falhas)
       err << "Erro: " << f << '\n';
     err << "Os dados selecionados tem inconformidades. Corrija as inconformidades e tente novamente.\n";
