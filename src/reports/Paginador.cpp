@@ -273,14 +273,35 @@ void Paginador::colocarTabela(const TabelaCruzada& t, QRectF ret) {
   const int nc = g.colunas();
   if (nc == 0)
     return;
+  const int nDim = static_cast<int>(t.dimLinhas.size());
+  // A heading of an upper row (a nutrient group) stands over the columns it heads.
+  const auto vao = [&](int l, int c) {
+    int n = 1;
+    if (l < g.linhasCabecalho - 1 && c >= nDim && !g.celulas[l].at(c).isEmpty())
+      while (c + n < nc && g.celulas[l].at(c + n).isEmpty())
+        ++n;
+    return n;
+  };
   std::vector<double> larg(static_cast<size_t>(nc), 0);
-  for (const QStringList& linha : g.celulas)
+  for (int l = 0; l < static_cast<int>(g.celulas.size()); ++l)
     for (int c = 0; c < nc; ++c)
-      larg[c] = std::max(larg[c], larguraTexto(t.fonte, linha.at(c)) + 2);
+      if (vao(l, c) == 1)
+        larg[c] = std::max(larg[c], larguraTexto(t.fonte, g.celulas[l].at(c)) + 2);
   double total = 0;
   for (double w : larg)
     total += w;
   const double disponivel = m_area.width() - ret.left();
+  if (total > disponivel) {
+    // Too wide: the name columns give way first, so every value keeps its width.
+    constexpr double kMinimoNome = 12;
+    double folga = 0;
+    for (int c = 0; c < nDim; ++c)
+      folga += std::max(0.0, larg[c] - kMinimoNome);
+    const double corte = std::min(total - disponivel, folga);
+    for (int c = 0; c < nDim && folga > 0; ++c)
+      larg[c] -= std::max(0.0, larg[c] - kMinimoNome) * corte / folga;
+    total -= corte;
+  }
   if (total > disponivel || t.larguraTotal)
     for (double& w : larg)
       w *= disponivel / total;
@@ -290,17 +311,24 @@ void Paginador::colocarTabela(const TabelaCruzada& t, QRectF ret) {
       return;
     }
     double x = m_area.left() + ret.left();
-    for (int c = 0; c < nc; ++c) {
+    for (int c = 0; c < nc;) {
+      const int n = vao(l, c);
+      double largura = 0;
+      for (int k = c; k < c + n; ++k)
+        largura += larg[k];
       ItemPagina it;
-      it.ret = QRectF(x, m_y, larg[c], t.alturaLinha);
+      it.ret = QRectF(x, m_y, largura, t.alturaLinha);
       it.texto = g.celulas[l].at(c);
       it.fonte = t.fonte;
       it.fundo = g.cor(c, l);
       it.moldura = true;
-      if (l >= g.linhasCabecalho && c >= t.dimLinhas.size())
+      if (l >= g.linhasCabecalho && c >= nDim)
         it.alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+      else if (n > 1)
+        it.alinhamento = Qt::AlignHCenter | Qt::AlignVCenter;
       m_saida.paginas.back().itens.push_back(std::move(it));
-      x += larg[c];
+      x += largura;
+      c += n;
     }
     m_y += t.alturaLinha;
   };
