@@ -1,8 +1,10 @@
 // The reports in the program: the main window's solution, library and supplier commands
 // with their choices, the solution editor's "Analítico" and the supplier list's "Relatório".
+#include "FichaCliente.h"
 #include "ProgramFixture.h"
 #include "UiAcoes.h"
 
+#include "masterdata/ui/PaginaBibliotecaCli.h"
 #include "masterdata/ui/TfchForn.h"
 #include "reports/biblioteca/ui/TdlgRptForn.h"
 #include "reports/biblioteca/ui/TdlgRptProd.h"
@@ -183,14 +185,21 @@ TEST_P(BibliotecaNoPrograma, RelatoriosDaBibliotecaEDosFornecedores) {
   EXPECT_EQ(semCliente.texto, QStringLiteral("Para preparar a listagem, é necessário selecionar um cliente."));
   EXPECT_TRUE(cliente.texto.contains(QStringLiteral("Fazenda Santa Helena")));
   EXPECT_TRUE(cliente.texto.contains(QStringLiteral("Composição Nutricional das Matérias-Primas do Cliente")));
-  {
-    // From a client record: the nutrients only, no client page, no way back to it.
-    TdlgRptCliProd d(p.app().contexto());
-    d.escolherCliente(1);
-    EXPECT_FALSE(d.pgc->isTabVisible(0));
-    EXPECT_EQ(d.pgc->currentIndex(), 1);
-    EXPECT_TRUE(d.btnAnterior->isHidden());
-  }
+  // From a client record's library: the nutrients only, no client page, no way back to it.
+  Visto daFicha;
+  naFichaDoCliente(p, QStringLiteral("Cooperativa Vale do Rio Claro"), [&](TfchCli* f) {
+    f->pgc->setCurrentWidget(f->pgProd->pagina);
+    aoMostrar<TdlgRptCliProd>([&](TdlgRptCliProd* d) {
+      EXPECT_FALSE(d->pgc->isTabVisible(0));
+      EXPECT_EQ(d->pgc->currentIndex(), 1);
+      EXPECT_TRUE(d->btnAnterior->isHidden());
+      d->frameNutr->SelTudo();
+      aoMostrarRelatorio(daFicha);
+      d->btnOk->click();
+    });
+    f->pgProd->btnRptCliProd->click();
+  });
+  EXPECT_TRUE(daFicha.texto.contains(QStringLiteral("Cooperativa Vale do Rio Claro")));
 
   // Suppliers alone, then the chosen suppliers and groups.
   Visto fornecedores, escolhidos;
