@@ -94,6 +94,7 @@ TEST_P(RelatorioNoPrograma, ComandosDoMenuPedemSolucoesEMostramORelatorio) {
       EXPECT_TRUE(d->isVisible());
       d->btnSelTudo->click();
       EXPECT_EQ(d->chaves().size(), solucoes);
+      fotografar(d, QStringLiteral("dlgRptForm_%1_%2").arg(QLatin1String(GetParam()), QLatin1String(c.comando)));
       aoMostrar<TNdlgVisRpt>([&](TNdlgVisRpt* v) {
         nome = v->Nome();
         texto = textos(v->rpt());
@@ -159,6 +160,7 @@ TEST_P(BibliotecaNoPrograma, RelatoriosDaBibliotecaEDosFornecedores) {
     d->btnOk->click();
     EXPECT_EQ(d->pgc->currentIndex(), 1);
     d->frameNutr->SelTudo();
+    fotografar(d, "dlgRptProd_" + programa);
     aoMostrarRelatorio(biblioteca, "biblioteca_" + programa);
     d->btnOk->click();
   });
@@ -215,6 +217,8 @@ TEST_P(BibliotecaNoPrograma, RelatoriosDaBibliotecaEDosFornecedores) {
     d->grdForn->topLevelItem(0)->setCheckState(0, Qt::Checked);
     d->grdGrpProd->topLevelItem(0)->setCheckState(0, Qt::Checked);
     EXPECT_EQ(TdlgRptForn::marcados(d->grdForn).size(), 1);
+    d->pgc->setCurrentIndex(0);
+    fotografar(d, "dlgRptForn_" + programa);
     aoMostrarRelatorio(escolhidos, "fornecedores_" + programa);
     d->btnOk->click();
   });

@@ -12,6 +12,7 @@ namespace qv {
 TdlgRptDuasPaginas::TdlgRptDuasPaginas(const TNContexto& ctx, const QString& caption, QWidget* parent)
     : QDialog(parent), m_ctx(ctx) {
   setWindowTitle(caption);
+  setMinimumSize(560, 480);
   resize(600, 540);
   pgc = new QTabWidget(this);
   for (QWidget*& p : m_paginas) {

@@ -18,6 +18,7 @@ namespace qv {
 TdlgRptSelForm::TdlgRptSelForm(const TNContexto& ctx, const QString& caption, QWidget* parent)
     : QDialog(parent), m_ctx(ctx) {
   setWindowTitle(caption);
+  setMinimumSize(520, 460);
   resize(560, 520);
   auto* paginas = new QTabWidget(this);
   auto* pagina = new QWidget;
