@@ -211,7 +211,7 @@ TEST(TfrmMenu, HelpOpensTheProgramsOwnIndexPage) {
 
 TEST(TfrmMenu, HelpPagesCoverTheMainWindowAndAnOptimisation) {
   const QString dir = test::sourceDir() + "/help/";
-  for (const char* page : {"index.html", "janela-principal.html", "otimizacao.html", "configuracoes.html"}) {
+  for (const char* page : {"index.html", "janela-principal.html", "otimizacao.html", "configuracoes.html", "relatorios.html"}) {
     SCOPED_TRACE(page);
     QFile f(dir + page);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
