@@ -31,7 +31,7 @@ struct CliArgs {
   bool help = false;         // --help, -h or the command "help"
   QString error;             // a Portuguese message when the line cannot be understood
 
-  QString out;               // --out FILE (report)
+  QString out;               // --out FILE (report, export-erp)
   int format = 0;            // --format N (report): the entry of the save dialog, from 1
 
   static CliArgs parse(const QStringList& argv);

@@ -1,6 +1,7 @@
 // quorvane-cli: the command-line face of Quorvane.
 #include "CliArgs.h"
 #include "ReportCommand.h"
+#include "ExportCommands.h"
 #include "SolutionCommands.h"
 #include "frame/DatabaseSummary.h"
 
@@ -60,7 +61,10 @@ const char* const kUsage =
     "                             grava o relatório analítico ou a listagem de soluções com matérias-\n"
     "                             primas ou com composição nutricional no formato da extensão do\n"
     "                             ARQUIVO (pdf, doc, xls, gif, jpg, png, bmp, txt); --format N escolhe\n"
-    "                             pela ordem do diálogo de salvar (1 a 10), por exemplo entre os dois .xls\n";
+    "                             pela ordem do diálogo de salvar (1 a 10), por exemplo entre os dois .xls\n"
+    "  export-erp --client NOME [--forms ID,ID...] --out ARQUIVO\n"
+    "                             lista técnica Osvik SAP das soluções do cliente (ou só das de --forms);\n"
+    "                             confere os dados antes e, com inconformidades, lista-as e não grava\n";
 
 int initDb(const CliArgs& args, const qv::Settings& settings) {
   if (args.arguments.size() > 1) {
@@ -128,6 +132,8 @@ int runCommand(const QCoreApplication& app) {
       return explainCommand(args, env, out(), err());
     if (args.command == QLatin1String("report"))
       return reportCommand(args, env, out(), err());
+    if (args.command == QLatin1String("export-erp"))
+      return exportErpCommand(args, env, out(), err());
     if (args.command.isEmpty()) {
       err() << kUsage;
       return 2;

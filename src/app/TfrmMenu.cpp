@@ -7,6 +7,7 @@
 #include "app/TdlgSobre.h"
 #include "app/TfrmAjuda.h"
 #include "data/Prompter.h"
+#include "exports/ui/TdtmExpCliForm_OsvikSAP.h"
 #include "frame/Settings.h"
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
@@ -169,7 +170,7 @@ void TfrmMenu::criarComandos() {
                 kFerramentas, QStringLiteral("Banco de Dados"), true);
   comandoFuturo("actRestoreDB", QStringLiteral("&Restaurar"), QStringLiteral("Restaurar Banco de Dados"),
                 kFerramentas, QStringLiteral("Banco de Dados"));
-  comandoFuturo("actExpCliForm_OsvikSAP", QStringLiteral("Lista Técnica Osvik SAP"),
+  QAction* expSap = comandoFuturo("actExpCliForm_OsvikSAP", QStringLiteral("Lista Técnica Osvik SAP"),
                 QStringLiteral("Exportação de Lista Técnica para Osvik SAP"), kFerramentas,
                 QStringLiteral("Integração"));
   QAction* ajuda = comando("actAjuda", QStringLiteral("&Ajuda do Quorvane"),
@@ -191,6 +192,8 @@ void TfrmMenu::criarComandos() {
   abrirCom(matPrm, "emblem-package", [this] { TfchProdClass(contexto()).List(); });
   abrirCom(gruposProd, "folder-new", [this] { TfchGrpProdClass(contexto()).List(); });
   abrirCom(convUnid, "accessories-calculator", [this] { TdlgConvUnid::Exb(contexto(), false, this); });
+  abrirCom(expSap, "document-send",
+           [this] { TdtmExpCliForm_OsvikSAP(contexto(), m_settings.SAP_Dir, this).Exb(); });
   abrirCom(forn, "contact-new", [this] { TfchFornClass(contexto()).List(); });
   abrirCom(usr, "system-users", [this] { TfchUsrClass(contexto()).List(); });
   // The status bar shows the company: read again once its list closes.

@@ -102,7 +102,7 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
       {"actRestoreDB", "&Restaurar", "Restaurar Banco de Dados", "Ferramentas e Ajuda", "Banco de Dados",
        false, false},
       {"actExpCliForm_OsvikSAP", "Lista Técnica Osvik SAP", "Exportação de Lista Técnica para Osvik SAP",
-       "Ferramentas e Ajuda", "Integração", false, false},
+       "Ferramentas e Ajuda", "Integração", false},
       {"actAjuda", "&Ajuda do Quorvane", "Ajuda do Quorvane", "Ferramentas e Ajuda", "Ajuda", true},
       {"actSobre", "&Sobre", "Sobre os autores do Quorvane", "Ferramentas e Ajuda", "Ajuda", false},
       {"actSair", "&Sair", "", "", "", false},
