@@ -89,6 +89,8 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       value(a.forms);
     else if (s == QLatin1String("--out"))
       value(a.out);
+    else if (s == QLatin1String("--layout"))
+      value(a.layout);
     else if (s == QLatin1String("--format")) {
       QString n;
       value(n);
