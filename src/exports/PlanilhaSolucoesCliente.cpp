@@ -2,6 +2,7 @@
 
 #include "data/EUserException.h"
 #include "exports/ExportacaoErp.h"
+#include "exports/NomeArquivo.h"
 #include "frame/SqlTrace.h"
 
 #include <QSqlQuery>
@@ -47,10 +48,7 @@ PlanilhaSolucoesCliente::PlanilhaSolucoesCliente(QSqlDatabase db, int cliId, QLi
     : m_db(std::move(db)), m_cliId(cliId), m_formIds(std::move(formIds)), m_cotDolar(cotDolar) {}
 
 QString PlanilhaSolucoesCliente::nomeArquivo(const QString& cliNome) {
-  QString n = cliNome;
-  for (const QChar c : QStringLiteral("\"*/:<>?\\|"))
-    n.remove(c);
-  return QStringLiteral("Soluções do cliente - %1.xlsx").arg(n);
+  return QStringLiteral("Soluções do cliente - %1.xlsx").arg(semCaracteresProibidos(cliNome));
 }
 
 PlanilhaSolucoesCliente::Cliente PlanilhaSolucoesCliente::cliente() const {

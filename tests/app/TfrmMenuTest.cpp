@@ -85,14 +85,14 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
        "Relatórios", "Matérias Primas", false, false},
       {"actRptCliProd", "M&atérias Primas do Cliente", "Listagem de Matérias Primas do Cliente", "Relatórios",
        "Matérias Primas", false, false},
-      {"actRptForm", "&Relatório de Soluções", "", "Relatórios", "Soluções", false, false},
+      {"actRptForm", "&Relatório de Soluções", "", "Relatórios", "Soluções", false},
       {"actXlsCliSol", "&Soluções do Cliente", "Planilha de Soluções do Cliente", "Relatórios", "Soluções",
-       false, false},
-      {"actXlsCliSol_Osvik", "Sol&uções do Cliente - Osvik", "", "Relatórios", "Soluções", false, false},
+       false},
+      {"actXlsCliSol_Osvik", "Sol&uções do Cliente - Osvik", "", "Relatórios", "Soluções", false},
       {"actRptLstForm_Nutr", "S&oluções com Composição Nutricional",
-       "Listagem de Soluções com Composição Nutricional", "Relatórios", "Soluções", false, false},
+       "Listagem de Soluções com Composição Nutricional", "Relatórios", "Soluções", false},
       {"actRptLstForm_Prod", "So&luções com Composição de Matérias Primas",
-       "Listagem de Soluções com Composição de Matérias Primas", "Relatórios", "Soluções", false, false},
+       "Listagem de Soluções com Composição de Matérias Primas", "Relatórios", "Soluções", false},
       {"actConfig", "&Configurações", "Configurações do Quorvane", "Ferramentas e Ajuda", "Ferramentas",
        true},
       {"actConvUnid", "C&onversão de Unidades", "Tabela de conversão de unidades", "Ferramentas e Ajuda",
@@ -130,8 +130,8 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
   for (const auto& c : cases)
     esperados << QLatin1String(c.name);
   EXPECT_EQ(nomes, esperados);
-  // The report tab has no window yet, so it is not shown; the window opens on the tools.
-  EXPECT_EQ(m.frm.ribbon()->visibleTabs(), QStringList({"Principal", "Ferramentas e Ajuda"}));
+  // The window opens on the tools.
+  EXPECT_EQ(m.frm.ribbon()->visibleTabs(), QStringList({"Principal", "Relatórios", "Ferramentas e Ajuda"}));
   EXPECT_EQ(m.frm.ribbon()->currentTab(), "Ferramentas e Ajuda");
   EXPECT_EQ(m.frm.windowTitle(), "Quorvane");
   EXPECT_EQ(m.frm.minimumSize(), QSize(600, 570));
