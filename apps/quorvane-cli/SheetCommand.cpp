@@ -26,7 +26,8 @@ Layout layoutDe(const QString& nome) {
 } // namespace
 
 int exportSheetCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream&) {
-  if (args.client.isEmpty() || args.out.isEmpty() || !args.form.isEmpty() || args.all || !args.arguments.isEmpty())
+  if (args.client.isEmpty() || args.out.isEmpty() || !args.form.isEmpty() || args.all ||
+      !args.arguments.isEmpty())
     throw qv::EUserException(QStringLiteral(
         "export-sheet recebe --client NOME --out ARQUIVO.xlsx|.xls (e, se quiser, --forms ID,ID… e "
         "--layout padrao|osvik)."));
@@ -44,10 +45,11 @@ int exportSheetCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream
   const QString caminho = QFileInfo(args.out).absoluteFilePath();
   const auto solucoes = static_cast<int>(planilha.solucoes().size());
   if (args.json)
-    out << QString::fromUtf8(QJsonDocument(QJsonObject{{"arquivo", caminho},
-                                                       {"layout", layout == Layout::Osvik ? "osvik" : "padrao"},
-                                                       {"solucoes", solucoes}})
-                                 .toJson(QJsonDocument::Indented));
+    out << QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"arquivo", caminho},
+                                  {"layout", layout == Layout::Osvik ? "osvik" : "padrao"},
+                                  {"solucoes", solucoes}})
+            .toJson(QJsonDocument::Indented));
   else
     out << QStringLiteral("Planilha gravada: %1 (%2 soluções)\n").arg(caminho).arg(solucoes);
   return 0;

@@ -59,7 +59,8 @@ FolhaPlanilha ExportadorPlanilha::montar(TNDataSet& ds, const QString& titulo) {
                                     .alinhar(CelulaPlanilha::Alinhamento::Centro));
   LinhaPlanilha& cabecalho = folha.novaLinha();
   for (const TNField* f : campos)
-    cabecalho.adicionar(CelulaPlanilha::texto(f->DisplayLabel()).emNegrito().comBordas().fundo(cores::kLaranjaClaro));
+    cabecalho.adicionar(
+        CelulaPlanilha::texto(f->DisplayLabel()).emNegrito().comBordas().fundo(cores::kLaranjaClaro));
   ds.First();
   while (!ds.Eof()) {
     LinhaPlanilha& linha = folha.novaLinha();

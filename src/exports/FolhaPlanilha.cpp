@@ -16,9 +16,13 @@ CelulaPlanilha de(CelulaPlanilha::Tipo tipo, QVariant valor, int decimais = Celu
 
 } // namespace
 
-CelulaPlanilha CelulaPlanilha::texto(const QString& t) { return de(Tipo::Texto, t); }
+CelulaPlanilha CelulaPlanilha::texto(const QString& t) {
+  return de(Tipo::Texto, t);
+}
 
-CelulaPlanilha CelulaPlanilha::numero(double v, int decimais) { return de(Tipo::Numero, v, decimais); }
+CelulaPlanilha CelulaPlanilha::numero(double v, int decimais) {
+  return de(Tipo::Numero, v, decimais);
+}
 
 CelulaPlanilha CelulaPlanilha::moeda(double v, const QString& simbolo, int decimais, bool milhar) {
   CelulaPlanilha c = de(Tipo::Moeda, v, decimais);
@@ -27,11 +31,17 @@ CelulaPlanilha CelulaPlanilha::moeda(double v, const QString& simbolo, int decim
   return c;
 }
 
-CelulaPlanilha CelulaPlanilha::percentual(double v, int decimais) { return de(Tipo::Percentual, v, decimais); }
+CelulaPlanilha CelulaPlanilha::percentual(double v, int decimais) {
+  return de(Tipo::Percentual, v, decimais);
+}
 
-CelulaPlanilha CelulaPlanilha::data(const QDate& d) { return de(Tipo::Data, d); }
+CelulaPlanilha CelulaPlanilha::data(const QDate& d) {
+  return de(Tipo::Data, d);
+}
 
-CelulaPlanilha CelulaPlanilha::hora(const QTime& t) { return de(Tipo::Hora, t); }
+CelulaPlanilha CelulaPlanilha::hora(const QTime& t) {
+  return de(Tipo::Hora, t);
+}
 
 void CelulaPlanilha::tornarNumero(double v, int decimaisNumero) {
   tipo = Tipo::Numero;

@@ -45,16 +45,47 @@ struct CelulaPlanilha {
   void tornarNumero(double v, int decimaisNumero = kGeral);
 
   // Chained setters of the look.
-  CelulaPlanilha& fonte(int tamanho) { tamanhoFonte = tamanho; return *this; }
-  CelulaPlanilha& emNegrito(bool b = true) { negrito = b; return *this; }
-  CelulaPlanilha& fundo(unsigned rgb) { corFundo = rgb; return *this; }
-  CelulaPlanilha& corTexto(unsigned rgb) { corFonte = rgb; return *this; }
-  CelulaPlanilha& alinhar(Alinhamento a) { alinhamento = a; return *this; }
-  CelulaPlanilha& comBordas(int lados = kTodas) { bordas = lados; return *this; }
-  CelulaPlanilha& abranger(int colunas, int linhas = 1) { colSpan = colunas; rowSpan = linhas; return *this; }
-  CelulaPlanilha& comLargura(int pixels) { largura = pixels; return *this; }
-  CelulaPlanilha& comQuebra() { quebra = true; return *this; }
-  CelulaPlanilha& comComentario(const QString& c) { comentario = c; return *this; }
+  CelulaPlanilha& fonte(int tamanho) {
+    tamanhoFonte = tamanho;
+    return *this;
+  }
+  CelulaPlanilha& emNegrito(bool b = true) {
+    negrito = b;
+    return *this;
+  }
+  CelulaPlanilha& fundo(unsigned rgb) {
+    corFundo = rgb;
+    return *this;
+  }
+  CelulaPlanilha& corTexto(unsigned rgb) {
+    corFonte = rgb;
+    return *this;
+  }
+  CelulaPlanilha& alinhar(Alinhamento a) {
+    alinhamento = a;
+    return *this;
+  }
+  CelulaPlanilha& comBordas(int lados = kTodas) {
+    bordas = lados;
+    return *this;
+  }
+  CelulaPlanilha& abranger(int colunas, int linhas = 1) {
+    colSpan = colunas;
+    rowSpan = linhas;
+    return *this;
+  }
+  CelulaPlanilha& comLargura(int pixels) {
+    largura = pixels;
+    return *this;
+  }
+  CelulaPlanilha& comQuebra() {
+    quebra = true;
+    return *this;
+  }
+  CelulaPlanilha& comComentario(const QString& c) {
+    comentario = c;
+    return *this;
+  }
 };
 
 // A row: its cells in column order, a cell standing as many columns as it spans.

@@ -29,10 +29,13 @@ constexpr int kPixelsPorCaractere = 7;
 constexpr int kMargemAjuste = 12;
 
 [[noreturn]] void falhar(const QString& caminho, const QString& motivo) {
-  throw EUserException(QStringLiteral("Não foi possível salvar a planilha em \"%1\": %2").arg(caminho, motivo));
+  throw EUserException(
+      QStringLiteral("Não foi possível salvar a planilha em \"%1\": %2").arg(caminho, motivo));
 }
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
+QByteArray utf8(const QString& s) {
+  return s.toUtf8();
+}
 
 QString casas(int decimais) {
   return decimais > 0 ? QStringLiteral(".") + QString(decimais, u'0') : QString();
@@ -44,8 +47,8 @@ QString formatoNumero(const CelulaPlanilha& c) {
   case Tipo::Numero:
     return c.decimais == CelulaPlanilha::kGeral ? QString() : QStringLiteral("0") + casas(c.decimais);
   case Tipo::Moeda:
-    return QStringLiteral("\"%1\" ").arg(c.simbolo) + (c.milhar ? QStringLiteral("#,##0") : QStringLiteral("0")) +
-           casas(c.decimais);
+    return QStringLiteral("\"%1\" ").arg(c.simbolo) +
+           (c.milhar ? QStringLiteral("#,##0") : QStringLiteral("0")) + casas(c.decimais);
   case Tipo::Percentual:
     return QStringLiteral("0") + casas(c.decimais) + u'%';
   case Tipo::Data:
@@ -232,9 +235,11 @@ QByteArray lerArquivo(const QString& caminho) {
 
 } // namespace
 
-bool GravadorPlanilha::extensaoConhecida(const QString& caminho) {
+void GravadorPlanilha::conferirExtensao(const QString& caminho) {
   const QString ext = QFileInfo(caminho).suffix().toLower();
-  return ext == QLatin1String("xlsx") || ext == QLatin1String("xls");
+  if (ext != QLatin1String("xlsx") && ext != QLatin1String("xls"))
+    falhar(caminho, QStringLiteral("a extensão \"%1\" não é de planilha; use .xlsx ou .xls.")
+                        .arg(QFileInfo(caminho).suffix()));
 }
 
 bool GravadorPlanilha::gravarXlsx(const FolhaPlanilha& folha, const QString& caminho) {
@@ -249,9 +254,7 @@ bool GravadorPlanilha::gravarXlsx(const FolhaPlanilha& folha, const QString& cam
 }
 
 void GravadorPlanilha::gravar(const FolhaPlanilha& folha, const QString& caminho) const {
-  if (!extensaoConhecida(caminho))
-    falhar(caminho, QStringLiteral("a extensão \"%1\" não é de planilha; use .xlsx ou .xls.")
-                        .arg(QFileInfo(caminho).suffix()));
+  conferirExtensao(caminho);
   QTemporaryDir pasta;
   if (!pasta.isValid())
     falhar(caminho, QStringLiteral("a pasta temporária não pôde ser criada."));
@@ -264,12 +267,14 @@ void GravadorPlanilha::gravar(const FolhaPlanilha& folha, const QString& caminho
     QString erro;
     pronto = m_conversor.converter(pronto, QStringLiteral("xls:MS Excel 97"), saida, erro);
     if (pronto.isEmpty())
-      throw EUserException(
-          QStringLiteral("A conversão para Excel 97 falhou; nada foi gravado em \"%1\".\n%2").arg(caminho, erro));
+      throw EUserException(QStringLiteral("A conversão para Excel 97 falhou; nada foi gravado em \"%1\".\n%2")
+                               .arg(caminho, erro));
   }
   const QByteArray bytes = lerArquivo(pronto);
+  if (bytes.isEmpty())
+    falhar(caminho, QStringLiteral("a planilha montada não pôde ser lida."));
   QSaveFile f(caminho);
-  if (bytes.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
     falhar(caminho, f.errorString());
 }
 

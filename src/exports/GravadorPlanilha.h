@@ -13,12 +13,13 @@ namespace qv {
 // throw EUserException with the message for the user.
 class GravadorPlanilha {
 public:
-  explicit GravadorPlanilha(ConversorOffice conversor = ConversorOffice()) : m_conversor(std::move(conversor)) {}
+  explicit GravadorPlanilha(ConversorOffice conversor = ConversorOffice())
+      : m_conversor(std::move(conversor)) {}
 
   void gravar(const FolhaPlanilha& folha, const QString& caminho) const;
 
-  // Whether the file's extension names a format written here (xlsx or xls).
-  static bool extensaoConhecida(const QString& caminho);
+  // Throws EUserException when the file's extension names no format written here (xlsx or xls).
+  static void conferirExtensao(const QString& caminho);
   // Writes the XLSX straight to a path; false when the library could not.
   static bool gravarXlsx(const FolhaPlanilha& folha, const QString& caminho);
 

@@ -20,31 +20,31 @@ const QString kSqlSolucoes = QStringLiteral(
     "order by Form_Nome");
 
 // Only the client's library: a raw material it lacks gets no column.
-const QString kSqlProdutos = QStringLiteral(
-    "select P.Prod_Id, P.Prod_Nome, RCP.RelCliProd_Custo, RCP.RelCliProd_Moeda,\n"
-    "  count(*) as ct, sum(RFP.RelFormProd_Prop) as soma\n"
-    "from RelCliProd RCP\n"
-    "join Prod P on P.Prod_Id = RCP.Prod_Id\n"
-    "join RelFormProd RFP on RFP.Prod_Id = RCP.Prod_Id\n"
-    "join Form F on F.Form_Id = RFP.Form_Id and F.Cli_Id = RCP.Cli_Id\n"
-    "where RCP.Cli_Id = ? and RFP.RelFormProd_Prop > 0\n"
-    "/*filtro_inicio*/ /*não remover*/ /*filtro_fim*/\n"
-    "group by P.Prod_Id, P.Prod_Nome, RCP.RelCliProd_Custo, RCP.RelCliProd_Moeda\n"
-    "order by 5 desc, 6 desc, 2");
+const QString kSqlProdutos =
+    QStringLiteral("select P.Prod_Id, P.Prod_Nome, RCP.RelCliProd_Custo, RCP.RelCliProd_Moeda,\n"
+                   "  count(*) as ct, sum(RFP.RelFormProd_Prop) as soma\n"
+                   "from RelCliProd RCP\n"
+                   "join Prod P on P.Prod_Id = RCP.Prod_Id\n"
+                   "join RelFormProd RFP on RFP.Prod_Id = RCP.Prod_Id\n"
+                   "join Form F on F.Form_Id = RFP.Form_Id and F.Cli_Id = RCP.Cli_Id\n"
+                   "where RCP.Cli_Id = ? and RFP.RelFormProd_Prop > 0\n"
+                   "/*filtro_inicio*/ /*não remover*/ /*filtro_fim*/\n"
+                   "group by P.Prod_Id, P.Prod_Nome, RCP.RelCliProd_Custo, RCP.RelCliProd_Moeda\n"
+                   "order by 5 desc, 6 desc, 2");
 
-const QString kSqlNutrientes = QStringLiteral(
-    "select N.Nutr_Id, N.Nutr_Nome, N.Nutr_Unid from Nutr N\n"
-    "where N.Nutr_Id in (select RFN.Nutr_Id from RelFormNutr RFN\n"
-    "  join Form F on F.Form_Id = RFN.Form_Id\n"
-    "  where F.Cli_Id = ? and RFN.RelFormNutr_Prop > 0\n"
-    "/*filtro_inicio*/ /*não remover*/ /*filtro_fim*/)\n"
-    "order by N.Nutr_Ordem, N.Nutr_Nome");
+const QString kSqlNutrientes = QStringLiteral("select N.Nutr_Id, N.Nutr_Nome, N.Nutr_Unid from Nutr N\n"
+                                              "where N.Nutr_Id in (select RFN.Nutr_Id from RelFormNutr RFN\n"
+                                              "  join Form F on F.Form_Id = RFN.Form_Id\n"
+                                              "  where F.Cli_Id = ? and RFN.RelFormNutr_Prop > 0\n"
+                                              "/*filtro_inicio*/ /*não remover*/ /*filtro_fim*/)\n"
+                                              "order by N.Nutr_Ordem, N.Nutr_Nome");
 
 constexpr int kMoedaDolar = 1;
 
 } // namespace
 
-PlanilhaSolucoesCliente::PlanilhaSolucoesCliente(QSqlDatabase db, int cliId, QList<int> formIds, double cotDolar)
+PlanilhaSolucoesCliente::PlanilhaSolucoesCliente(QSqlDatabase db, int cliId, QList<int> formIds,
+                                                 double cotDolar)
     : m_db(std::move(db)), m_cliId(cliId), m_formIds(std::move(formIds)), m_cotDolar(cotDolar) {}
 
 QString PlanilhaSolucoesCliente::nomeArquivo(const QString& cliNome) {
@@ -93,13 +93,15 @@ QSqlQuery PlanilhaSolucoesCliente::abrir(const QString& sql, const QString& colu
 void PlanilhaSolucoesCliente::lerItens(Solucao& s) const {
   QSqlQuery q(m_db);
   q.setForwardOnly(true);
-  Sql::execOrThrow(q, QStringLiteral("select Prod_Id, RelFormProd_Qt from RelFormProd "
-                                     "where Form_Id = ? and RelFormProd_Qt > 0"),
+  Sql::execOrThrow(q,
+                   QStringLiteral("select Prod_Id, RelFormProd_Qt from RelFormProd "
+                                  "where Form_Id = ? and RelFormProd_Qt > 0"),
                    {s.formId});
   while (q.next())
     s.quantidades[q.value(0).toInt()] = Sql::numeric(q.value(1), 6).toDouble();
-  Sql::execOrThrow(q, QStringLiteral("select Nutr_Id, RelFormNutr_Prop, RelFormNutr_Min, RelFormNutr_Restr "
-                                     "from RelFormNutr where Form_Id = ? and RelFormNutr_Qt > 0"),
+  Sql::execOrThrow(q,
+                   QStringLiteral("select Nutr_Id, RelFormNutr_Prop, RelFormNutr_Min, RelFormNutr_Restr "
+                                  "from RelFormNutr where Form_Id = ? and RelFormNutr_Qt > 0"),
                    {s.formId});
   while (q.next())
     s.nutrientes[q.value(0).toInt()] = {Sql::numeric(q.value(1), 6).toDouble(),
@@ -132,10 +134,10 @@ FolhaPlanilha PlanilhaSolucoesCliente::montar(Layout layout) const {
   return layout == Layout::Osvik ? montarOsvik() : montarPadrao();
 }
 
-void PlanilhaSolucoesCliente::gravar(Layout layout, const QString& caminho, const GravadorPlanilha& gravador) const {
+void PlanilhaSolucoesCliente::gravar(Layout layout, const QString& caminho,
+                                     const GravadorPlanilha& gravador) const {
   // Nothing is read for a file that could not take the sheet.
-  if (!GravadorPlanilha::extensaoConhecida(caminho))
-    gravador.gravar({}, caminho);
+  GravadorPlanilha::conferirExtensao(caminho);
   gravador.gravar(montar(layout), caminho);
 }
 

@@ -26,7 +26,7 @@ public:
     int formId = 0;
     QString nome, cod;
     QVariant status, custo, preco, margem;
-    QVariant acrescimoDolar; // NULL when the solution's rate is 0
+    QVariant acrescimoDolar;           // NULL when the solution's rate is 0
     std::map<int, double> quantidades; // Prod_Id -> RelFormProd_Qt, only the positive ones
     struct Nutriente {
       double prop = 0;
@@ -63,7 +63,8 @@ public:
 
   FolhaPlanilha montar(Layout layout) const;
   // Failures throw EUserException (or EDatabaseError).
-  void gravar(Layout layout, const QString& caminho, const GravadorPlanilha& gravador = GravadorPlanilha()) const;
+  void gravar(Layout layout, const QString& caminho,
+              const GravadorPlanilha& gravador = GravadorPlanilha()) const;
 
 private:
   // A statement of the client (parameter) with the chosen solutions between its markers.

@@ -25,7 +25,9 @@ C moedaOuVazia(const QVariant& v, const QString& simbolo) {
   return v.isNull() ? C::vazia() : C::moeda(v.toDouble(), simbolo, 2);
 }
 
-int largo(qsizetype n) { return std::max(1, static_cast<int>(n)); }
+int largo(qsizetype n) {
+  return std::max(1, static_cast<int>(n));
+}
 
 C cabecalhoOsvik(const QString& texto) {
   return C::texto(texto).comBordas().fundo(cores::kVerdeClaro).emNegrito().alinhar(A::Centro);
@@ -97,7 +99,11 @@ FolhaPlanilha PlanilhaSolucoesCliente::montarPadrao() const {
     LinhaPlanilha& l = folha.novaLinha();
     const std::pair<const char*, int> titulos[] = {{"Fórmula", 150}, {"Custo", 75}, {"Preço de Venda", 110}};
     for (const auto& [titulo, largura] : titulos)
-      l.adicionar(C::texto(QString::fromUtf8(titulo)).comLargura(largura).comBordas().fundo(cores::kLaranjaClaro).emNegrito());
+      l.adicionar(C::texto(QString::fromUtf8(titulo))
+                      .comLargura(largura)
+                      .comBordas()
+                      .fundo(cores::kLaranjaClaro)
+                      .emNegrito());
     for (const ColunaProd& p : prods)
       l.adicionar(C::texto(p.nome).comBordas().fundo(cores::kPessego).emNegrito());
     if (!prods.isEmpty())
@@ -145,20 +151,31 @@ FolhaPlanilha PlanilhaSolucoesCliente::montarOsvik() const {
       bool quebra;
       QString comentario;
     };
-    const Titulo cols[] = {{"Otimização", 104, false, {}},
-                           {"Código", 89, false, {}},
-                           {"Fórmula", 192, false, {}},
-                           {"Custo", 89, false, kComentarioCusto},
-                           {"Acréscimo (US$)", 89, true, QStringLiteral("Acréscimo (US$) nas matérias-primas definido na Fórmula")},
-                           {"Margem (%)", 89, false, QStringLiteral("Margem (%) nas matérias-primas definida na Fórmula")},
-                           {"Preço de Venda", 89, true, kComentarioPreco}};
+    const Titulo cols[] = {
+        {"Otimização", 104, false, {}},
+        {"Código", 89, false, {}},
+        {"Fórmula", 192, false, {}},
+        {"Custo", 89, false, kComentarioCusto},
+        {"Acréscimo (US$)", 89, true,
+         QStringLiteral("Acréscimo (US$) nas matérias-primas definido na Fórmula")},
+        {"Margem (%)", 89, false, QStringLiteral("Margem (%) nas matérias-primas definida na Fórmula")},
+        {"Preço de Venda", 89, true, kComentarioPreco}};
     for (const Titulo& t : cols) {
-      C c = cabecalhoOsvik(QString::fromUtf8(t.texto)).abranger(1, 2).comLargura(t.largura).comComentario(t.comentario);
+      C c = cabecalhoOsvik(QString::fromUtf8(t.texto))
+                .abranger(1, 2)
+                .comLargura(t.largura)
+                .comComentario(t.comentario);
       c.quebra = t.quebra;
       l.adicionar(c);
     }
     for (const ColunaProd& p : prods)
-      l.adicionar(C::texto(p.nome).comBordas().fundo(cores::kOliva).emNegrito().alinhar(A::Centro).comLargura(89).comQuebra());
+      l.adicionar(C::texto(p.nome)
+                      .comBordas()
+                      .fundo(cores::kOliva)
+                      .emNegrito()
+                      .alinhar(A::Centro)
+                      .comLargura(89)
+                      .comQuebra());
     for (const ColunaNutr& n : nutrs)
       l.adicionar(C::texto(QStringLiteral("%1 (%2)").arg(n.nome, codeToText(codes::unidNutr(), n.unid)))
                       .comBordas()
@@ -186,7 +203,8 @@ FolhaPlanilha PlanilhaSolucoesCliente::montarOsvik() const {
       l.adicionar(C::texto(t).comBordas().fundo(cores::kVerdeClaro));
     l.adicionar(moedaOuVazia(s.custo, kReal).comBordas());
     l.adicionar(moedaOuVazia(s.acrescimoDolar, kDolar).comBordas());
-    l.adicionar((s.margem.isNull() ? C::vazia() : C::percentual(s.margem.toDouble() * kPorCento, 2)).comBordas());
+    l.adicionar(
+        (s.margem.isNull() ? C::vazia() : C::percentual(s.margem.toDouble() * kPorCento, 2)).comBordas());
     l.adicionar(moedaOuVazia(s.preco, kReal).comBordas());
     const int inicioProd = l.fim();
     for (qsizetype p = 0; p < prods.size(); ++p)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QTemporaryDir>
@@ -37,7 +38,11 @@ void salvarComo(const QString& titulo, const QString& sugerido, const QString& a
   aoMostrar<QFileDialog>([=](QFileDialog* d) {
     EXPECT_EQ(d->windowTitle(), titulo);
     EXPECT_TRUE(d->selectedFiles().value(0).endsWith(sugerido)) << d->selectedFiles().value(0).toStdString();
-    d->selectFile(arquivo);
+    // Typed into the name box: a selection made while the dialog still loads its folder
+    // can be replaced by the suggested name.
+    auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nome, nullptr);
+    nome->setText(arquivo);
     static_cast<QDialog*>(d)->accept();
   });
 }

@@ -45,9 +45,15 @@ void gravarArquivo(const QString& caminho, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-QString texto(const QJsonObject& p, const char* ref) { return celula(p, ref)["v"].toString(); }
-double numero(const QJsonObject& p, const char* ref) { return celula(p, ref)["v"].toDouble(); }
-bool vazia(const QJsonObject& p, const char* ref) { return celula(p, ref)["v"].isNull(); }
+QString texto(const QJsonObject& p, const char* ref) {
+  return celula(p, ref)["v"].toString();
+}
+double numero(const QJsonObject& p, const char* ref) {
+  return celula(p, ref)["v"].toDouble();
+}
+bool vazia(const QJsonObject& p, const char* ref) {
+  return celula(p, ref)["v"].isNull();
+}
 
 QStringList mescladas(const QJsonObject& p) {
   QStringList r;
@@ -60,7 +66,8 @@ TEST(GravadorPlanilha, EveryCellKindAndLookReadsBack) {
   FolhaPlanilha f;
   LinhaPlanilha& l1 = f.novaLinha();
   l1.altura = 40;
-  l1.adicionar(C::texto("Título").fonte(16).emNegrito().alinhar(C::Alinhamento::Centro).abranger(3, 2).comBordas());
+  l1.adicionar(
+      C::texto("Título").fonte(16).emNegrito().alinhar(C::Alinhamento::Centro).abranger(3, 2).comBordas());
   l1.adicionar(C::texto("Nota").corTexto(cores::kBranco).fundo(cores::kAzulEscuro).comComentario("Um\nDois"));
   l1.adicionar(C::texto("Texto longo").comQuebra().comLargura(150).alinhar(C::Alinhamento::Esquerda));
   LinhaPlanilha& l2 = f.novaLinha();
@@ -169,8 +176,8 @@ TEST(ExportadorPlanilha, AListsRowsGoInTheCellKindsOfTheirFields) {
     const char* ref;
     const char* tipo;
     const char* formato;
-  } const tipos[] = {{"A3", "n", "0"},       {"B3", "s", "General"}, {"C3", "s", "General"},
-                     {"D3", "s", "General"}, {"E3", "n", "0.00"},    {"F3", "d", "dd/mm/yyyy"},
+  } const tipos[] = {{"A3", "n", "0"},        {"B3", "s", "General"}, {"C3", "s", "General"},
+                     {"D3", "s", "General"},  {"E3", "n", "0.00"},    {"F3", "d", "dd/mm/yyyy"},
                      {"G3", "d", "hh:mm:ss"}, {"H3", "s", "General"}};
   for (const auto& t : tipos) {
     EXPECT_EQ(celula(p, t.ref)["tipo"].toString(), t.tipo) << t.ref;
@@ -199,10 +206,14 @@ protected:
     for (const auto& v : prods)
       run(db, QStringLiteral("update RelFormProd set RelFormProd_Qt = %3, RelFormProd_Prop = %4 "
                              "where Form_Id = %1 and Prod_Id = %2")
-                  .arg(v[0]).arg(v[1]).arg(v[2]).arg(v[3]));
-    run(db, "insert into RelFormProd (Form_Id, Prod_Id, RelFormProd_Qt, RelFormProd_Prop) values (2, 19, 500, 50)");
-    const char* const nutrs[] = {"1, 1, 4.5", "1, 2, 14.5", "1, 3, 8.5", "1, 6, 2", "2, 1, 8.5", "2, 2, 28.5",
-                                 "2, 3, 16.5"};
+                  .arg(v[0])
+                  .arg(v[1])
+                  .arg(v[2])
+                  .arg(v[3]));
+    run(db, "insert into RelFormProd (Form_Id, Prod_Id, RelFormProd_Qt, RelFormProd_Prop) values (2, 19, "
+            "500, 50)");
+    const char* const nutrs[] = {"1, 1, 4.5", "1, 2, 14.5", "1, 3, 8.5", "1, 6, 2",
+                                 "2, 1, 8.5", "2, 2, 28.5", "2, 3, 16.5"};
     for (const char* v : nutrs) {
       const QStringList n = QString(v).split(", ");
       run(db, QStringLiteral("update RelFormNutr set RelFormNutr_Prop = %3, RelFormNutr_Qt = 10 * %3 "
@@ -252,15 +263,16 @@ TEST_F(PlanilhaCliente, StandardLayout) {
   EXPECT_EQ(celula(p, "A3")["bordas"].toString(), "RBL");
   EXPECT_EQ(celula(p, "A4")["fundo"].toString(), "E26B0A");
   EXPECT_EQ(texto(p, "D4"), "Ingrediente");
-  const char* const cabecalho[] = {"Fórmula", "Custo", "Preço de Venda", "MAP 11-52", "Sulfato de amônio", "Ureia",
-                                   "Cloreto de potássio"};
+  const char* const cabecalho[] = {"Fórmula",           "Custo", "Preço de Venda",     "MAP 11-52",
+                                   "Sulfato de amônio", "Ureia", "Cloreto de potássio"};
   const char* const refs[] = {"A5", "B5", "C5", "D5", "E5", "F5", "G5"};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(texto(p, refs[i]), QString::fromUtf8(cabecalho[i]));
     EXPECT_EQ(celula(p, refs[i])["fundo"].toString(), i < 3 ? "FABF8F" : "FCD5B4") << refs[i];
   }
   const QJsonObject larguras = p["larguras"].toObject();
-  EXPECT_EQ(QStringList(larguras.keys()), (QStringList{"A", "B", "C", "G"})) << "só a última matéria-prima se ajusta";
+  EXPECT_EQ(QStringList(larguras.keys()), (QStringList{"A", "B", "C", "G"}))
+      << "só a última matéria-prima se ajusta";
   EXPECT_GT(larguras["A"].toDouble(), larguras["C"].toDouble());
   EXPECT_GT(larguras["C"].toDouble(), larguras["B"].toDouble());
   // Solutions by name; each quantity under its own raw material.
@@ -288,25 +300,37 @@ TEST_F(PlanilhaCliente, StandardLayout) {
 
 TEST_F(PlanilhaCliente, OsvikLayout) {
   const QJsonObject p = gravar(PlanilhaSolucoesCliente::Layout::Osvik);
-  EXPECT_EQ(mescladas(p), (QStringList{"A1:L1", "A2:L2", "A3:L3", "A5:A6", "B4:C4", "B5:B6", "C5:C6", "D4:G4",
-                                       "D5:D6", "E5:E6", "F5:F6", "G5:G6", "H4:K4", "L4:O4", "L5:L6", "M5:M6",
-                                       "N5:N6", "O5:O6"}));
+  EXPECT_EQ(mescladas(p),
+            (QStringList{"A1:L1", "A2:L2", "A3:L3", "A5:A6", "B4:C4", "B5:B6", "C5:C6", "D4:G4", "D5:D6",
+                         "E5:E6", "F5:F6", "G5:G6", "H4:K4", "L4:O4", "L5:L6", "M5:M6", "N5:N6", "O5:O6"}));
   EXPECT_EQ(texto(p, "A1"), "Relatório Osvik de Fórmulas do Cliente");
   EXPECT_EQ(celula(p, "A1")["alinhamento"].toString(), "left");
   EXPECT_EQ(celula(p, "A1")["bordas"].toString(), "");
-  const char* const grupos[][2] = {{"A4", "FECHAMENTO"}, {"B4", "PRODUTOS"}, {"D4", "COMPOSIÇÃO PREÇO"},
-                                   {"H4", "INGREDIENTES"}, {"L4", "GARANTIAS"}};
+  const char* const grupos[][2] = {{"A4", "FECHAMENTO"},
+                                   {"B4", "PRODUTOS"},
+                                   {"D4", "COMPOSIÇÃO PREÇO"},
+                                   {"H4", "INGREDIENTES"},
+                                   {"L4", "GARANTIAS"}};
   for (const auto& g : grupos) {
     EXPECT_EQ(texto(p, g[0]), QString::fromUtf8(g[1]));
     EXPECT_EQ(celula(p, g[0])["fundo"].toString(), "244062");
     EXPECT_EQ(celula(p, g[0])["cor"].toString(), "FFFFFF");
     EXPECT_TRUE(celula(p, g[0])["negrito"].toBool());
   }
-  const char* const titulos[][2] = {{"A5", "Otimização"},      {"B5", "Código"},          {"C5", "Fórmula"},
-                                    {"D5", "Custo"},           {"E5", "Acréscimo (US$)"}, {"F5", "Margem (%)"},
-                                    {"G5", "Preço de Venda"},  {"H5", "MAP 11-52"},       {"I5", "Sulfato de amônio"},
-                                    {"J5", "Ureia"},           {"K5", "Cloreto de potássio"},
-                                    {"L5", "Nitrogênio (%)"},  {"M5", "Fósforo (%)"},     {"N5", "Potássio (%)"},
+  const char* const titulos[][2] = {{"A5", "Otimização"},
+                                    {"B5", "Código"},
+                                    {"C5", "Fórmula"},
+                                    {"D5", "Custo"},
+                                    {"E5", "Acréscimo (US$)"},
+                                    {"F5", "Margem (%)"},
+                                    {"G5", "Preço de Venda"},
+                                    {"H5", "MAP 11-52"},
+                                    {"I5", "Sulfato de amônio"},
+                                    {"J5", "Ureia"},
+                                    {"K5", "Cloreto de potássio"},
+                                    {"L5", "Nitrogênio (%)"},
+                                    {"M5", "Fósforo (%)"},
+                                    {"N5", "Potássio (%)"},
                                     {"O5", "Enxofre (%)"}};
   for (const auto& t : titulos)
     EXPECT_EQ(texto(p, t[0]), QString::fromUtf8(t[1]));
@@ -367,14 +391,15 @@ TEST_F(PlanilhaCliente, CommandLineWritesBothLayoutsAndBothExtensions) {
   const QString xlsx = m_pasta.filePath("osvik.xlsx");
   const QString xls = m_pasta.filePath("padrao.xls");
   const QStringList db{"--db", m_fdb.path()};
-  Saida s = cli(db + QStringList{"export-sheet", "--client", "Cooperativa Vale do Rio Claro", "--forms", "1,2,3",
-                                 "--layout", "osvik", "--out", xlsx});
+  Saida s = cli(db + QStringList{"export-sheet", "--client", "Cooperativa Vale do Rio Claro", "--forms",
+                                 "1,2,3", "--layout", "osvik", "--out", xlsx});
   ASSERT_EQ(s.code, 0) << s.err.toStdString();
   const QJsonObject p = lerPlanilha(xlsx);
   EXPECT_EQ(texto(p, "A1"), "Relatório Osvik de Fórmulas do Cliente");
   EXPECT_EQ(texto(p, "C9"), "08-28-16");
   EXPECT_DOUBLE_EQ(numero(p, "E9"), 15);
-  s = cli(db + QStringList{"export-sheet", "--client", "Cooperativa Vale do Rio Claro", "--out", xls, "--json"});
+  s = cli(db +
+          QStringList{"export-sheet", "--client", "Cooperativa Vale do Rio Claro", "--out", xls, "--json"});
   ASSERT_EQ(s.code, 0) << s.err.toStdString();
   EXPECT_TRUE(s.out.contains("\"solucoes\": 6")) << s.out.toStdString();
   EXPECT_TRUE(lerArquivo(xls).startsWith("\xD0\xCF\x11\xE0")) << "Excel 97";
