@@ -14,21 +14,6 @@
 
 namespace {
 
-QList<int> idsDe(const QString& forms) {
-  QList<int> ids;
-  for (const QString& t : forms.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const int id = t.trimmed().toInt(&ok);
-    if (!ok || id <= 0)
-      throw qv::EUserException(QStringLiteral("Código de solução inválido: '%1'.").arg(t.trimmed()));
-    if (!ids.contains(id))
-      ids << id;
-  }
-  if (!forms.isEmpty() && ids.isEmpty())
-    throw qv::EUserException(QStringLiteral("--forms precisa de códigos de solução separados por vírgula."));
-  return ids;
-}
-
 QString nomeRegistro(qv::RegistroErp r) {
   switch (r) {
   case qv::RegistroErp::Cliente:
@@ -59,10 +44,14 @@ QJsonObject problemasJson(const qv::VerificacaoErp::Resultado& r) {
 
 // The checks of the window first; with a problem nothing is written and the exit is 1.
 int exportErpCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err) {
-  if (args.client.isEmpty() || args.out.isEmpty() || !args.form.isEmpty() || args.all || !args.arguments.isEmpty())
+  if (args.client.isEmpty() || args.out.isEmpty() || !args.form.isEmpty() || args.all ||
+      !args.arguments.isEmpty())
     throw qv::EUserException(
         QStringLiteral("export-erp recebe --client NOME --out ARQUIVO (e, se quiser, --forms ID,ID…)."));
-  const QList<int> ids = idsDe(args.forms);
+  QList<int> ids;
+  for (const int id : args.formIds())
+    if (!ids.contains(id))
+      ids << id;
   qv::SilentPrompter prompter;
   qv::Tdtm dtm(env.folders, env.settings, prompter, env.debug);
   const int cliId = qv::ExportacaoErp::clientePorNome(dtm.sqlCon(), args.client);
@@ -73,7 +62,8 @@ int exportErpCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& 
     if (args.json)
       out << QString::fromUtf8(QJsonDocument(problemasJson(r)).toJson(QJsonDocument::Indented));
     else
-      out << r.linhas().join(QLatin1Char('\n')) << '\n';
+      // The window's legend (double-click to open) means nothing here.
+      out << r.linhas().mid(0, r.linhas().size() - 3).join(QLatin1Char('\n')) << '\n';
     for (const QString& f : r.falhas)
       err << "Erro: " << f << '\n';
     err << "Os dados selecionados tem inconformidades. Corrija as inconformidades e tente novamente.\n";

@@ -1,8 +1,8 @@
 // quorvane-cli: the command-line face of Quorvane.
 #include "CliArgs.h"
+#include "ExportCommands.h"
 #include "ReportCommand.h"
 #include "SheetCommand.h"
-#include "ExportCommands.h"
 #include "SolutionCommands.h"
 #include "frame/DatabaseSummary.h"
 

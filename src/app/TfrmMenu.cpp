@@ -172,8 +172,8 @@ void TfrmMenu::criarComandos() {
   comandoFuturo("actRestoreDB", QStringLiteral("&Restaurar"), QStringLiteral("Restaurar Banco de Dados"),
                 kFerramentas, QStringLiteral("Banco de Dados"));
   QAction* expSap = comandoFuturo("actExpCliForm_OsvikSAP", QStringLiteral("Lista Técnica Osvik SAP"),
-                QStringLiteral("Exportação de Lista Técnica para Osvik SAP"), kFerramentas,
-                QStringLiteral("Integração"));
+                                  QStringLiteral("Exportação de Lista Técnica para Osvik SAP"), kFerramentas,
+                                  QStringLiteral("Integração"));
   QAction* ajuda = comando("actAjuda", QStringLiteral("&Ajuda do Quorvane"),
                            QStringLiteral("Ajuda do Quorvane"), "help-browser");
   ajuda->setShortcut(QKeySequence::HelpContents);

@@ -17,8 +17,8 @@ QByteArray CampoErp::texto(const QVariant& valor, int largura) {
   const QString t = valor.isNull() ? QString() : valor.toString();
   const auto bytes = Windows1252::converter(t);
   if (!bytes)
-    throw EUserException(
-        QStringLiteral("O texto \"%1\" tem caracteres que o arquivo não comporta (%2).").arg(t, Windows1252::semEquivalente(t)));
+    throw EUserException(QStringLiteral("O texto \"%1\" tem caracteres que o arquivo não comporta (%2).")
+                             .arg(t, Windows1252::semEquivalente(t)));
   return (*bytes + QByteArray(largura, ' ')).left(largura);
 }
 

@@ -16,11 +16,11 @@ const QString kInicio = QStringLiteral("/*filtro_inicio*/");
 const QString kFim = QStringLiteral("/*filtro_fim*/");
 
 // Only the chosen client's solutions: a header never stands over another client's items.
-const QString kSqlView = QStringLiteral(
-    "select * from V_ExpCliForm_OsvikSap\n"
-    "where (1=1) and (Form_Id in (select F.Form_Id from Form F where F.Cli_Id = ?))\n"
-    "/*filtro_inicio*/ /*não remover*/ /*filtro_fim*/\n"
-    "order by Form_Nome asc, RelFormProd_Qt desc");
+const QString kSqlView =
+    QStringLiteral("select * from V_ExpCliForm_OsvikSap\n"
+                   "where (1=1) and (Form_Id in (select F.Form_Id from Form F where F.Cli_Id = ?))\n"
+                   "/*filtro_inicio*/ /*não remover*/ /*filtro_fim*/\n"
+                   "order by Form_Nome asc, RelFormProd_Qt desc");
 
 } // namespace
 
@@ -99,8 +99,9 @@ QByteArray ExportacaoErp::linhaCabecalho(const Cliente& c) {
 }
 
 QByteArray ExportacaoErp::linhaItem(const Item& i) {
-  return "ITEM" + CampoErp::texto(i.formCod, 10) + CampoErp::texto(i.formNome, 40) + CampoErp::numero(i.formCusto) +
-         CampoErp::numero(i.formPreco) + CampoErp::texto(i.prodCod, 10) + CampoErp::numero(i.qt);
+  return "ITEM" + CampoErp::texto(i.formCod, 10) + CampoErp::texto(i.formNome, 40) +
+         CampoErp::numero(i.formCusto) + CampoErp::numero(i.formPreco) + CampoErp::texto(i.prodCod, 10) +
+         CampoErp::numero(i.qt);
 }
 
 QList<QByteArray> ExportacaoErp::linhas() const {

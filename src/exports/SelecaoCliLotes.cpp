@@ -17,7 +17,8 @@ QString SelecaoCliLotes::sqlClientes() {
 }
 
 QString SelecaoCliLotes::sqlSolucoes() {
-  return QStringLiteral("select FORM_ID, FORM_NOME, FORM_OTIMIZSTATUS, FORM_TIPO\nfrom Form\nwhere Cli_Id = :Cli_Id");
+  return QStringLiteral(
+      "select FORM_ID, FORM_NOME, FORM_OTIMIZSTATUS, FORM_TIPO\nfrom Form\nwhere Cli_Id = :Cli_Id");
 }
 
 bool SelecaoCliLotes::visivel(int status, bool soAtualizadas) {
@@ -34,8 +35,8 @@ std::optional<QString> SelecaoCliLotes::recusa(const QVariant& cliId, const QLis
   return QStringLiteral("Selecione alguma Solução para continuar.");
 }
 
-SelecaoCliLotes::Resultado SelecaoCliLotes::resultado(int cliId, const QString& cliNome, const QList<Linha>& linhas,
-                                                      bool soAtualizadas) {
+SelecaoCliLotes::Resultado SelecaoCliLotes::resultado(int cliId, const QString& cliNome,
+                                                      const QList<Linha>& linhas, bool soAtualizadas) {
   Resultado r{cliId, cliNome, {}, {}};
   QStringList nomes;
   for (const Linha& l : linhas)

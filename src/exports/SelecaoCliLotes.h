@@ -36,7 +36,8 @@ public:
   // The message that keeps the dialog open, or none when OK may close it.
   static std::optional<QString> recusa(const QVariant& cliId, const QList<Linha>& linhas, bool soAtualizadas);
   // The checked rows that show, in list order.
-  static Resultado resultado(int cliId, const QString& cliNome, const QList<Linha>& linhas, bool soAtualizadas);
+  static Resultado resultado(int cliId, const QString& cliNome, const QList<Linha>& linhas,
+                             bool soAtualizadas);
 };
 
 } // namespace qv

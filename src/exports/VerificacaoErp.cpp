@@ -30,7 +30,8 @@ const ChecagemCodigo kChecagens[] = {
      "CLI_NOME", "CLI_ID", RegistroErp::Cliente},
     {"Matérias-Primas: %1 matérias-primas sem código.", "Matéria-Prima: %1", "PROD_NOME", "PROD_ID",
      RegistroErp::MateriaPrima},
-    {"Formulações: %1 formulações sem código.", "Formulação: %1", "FORM_NOME", "FORM_ID", RegistroErp::Solucao},
+    {"Formulações: %1 formulações sem código.", "Formulação: %1", "FORM_NOME", "FORM_ID",
+     RegistroErp::Solucao},
 };
 
 const char* const kResumoValores = "Valores e textos: %1 dados que o arquivo da lista técnica não comporta.";
@@ -62,7 +63,8 @@ VerificacaoErp::Resultado VerificacaoErp::executar() const {
 }
 
 void VerificacaoErp::codigos(int ordem, Resultado& r) const {
-  const QString doCliente = QStringLiteral(" and (Form_Id in (select Form_Id from Form where Cli_Id = %1))").arg(m_cliId);
+  const QString doCliente =
+      QStringLiteral(" and (Form_Id in (select Form_Id from Form where Cli_Id = %1))").arg(m_cliId);
   QString sql;
   switch (ordem) {
   case 0:
@@ -74,11 +76,13 @@ void VerificacaoErp::codigos(int ordem, Resultado& r) const {
   case 2:
     // A blank code is as missing as a Null one, as the views of the other checks take it;
     // only the client's solutions are exported, so only theirs are checked.
-    sql = QStringLiteral("select distinct P.Prod_Id, P.Prod_Nome from Prod P inner join RelFormProd RFP on "
-                         "(RFP.Prod_Id = P.Prod_Id) and (RFP.RelFormProd_Qt > 0) inner join Form F on "
-                         "(F.Form_Id = RFP.Form_Id) and (F.Cli_Id = %1) where TRIM(COALESCE(P.Prod_Cod, '')) = '' ")
+    sql = QStringLiteral(
+              "select distinct P.Prod_Id, P.Prod_Nome from Prod P inner join RelFormProd RFP on "
+              "(RFP.Prod_Id = P.Prod_Id) and (RFP.RelFormProd_Qt > 0) inner join Form F on "
+              "(F.Form_Id = RFP.Form_Id) and (F.Cli_Id = %1) where TRIM(COALESCE(P.Prod_Cod, '')) = '' ")
               .arg(m_cliId) +
-          ExportacaoErp::filtro(QStringLiteral("RFP.Form_Id"), m_formIds) + QStringLiteral("order by P.Prod_Nome");
+          ExportacaoErp::filtro(QStringLiteral("RFP.Form_Id"), m_formIds) +
+          QStringLiteral("order by P.Prod_Nome");
     break;
   default:
     sql = QStringLiteral("select * from QA_Form_Cod where (1=1) ") + doCliente +
@@ -89,8 +93,8 @@ void VerificacaoErp::codigos(int ordem, Resultado& r) const {
   Sql::execOrThrow(q, sql);
   QList<AvisoErp> itens;
   while (q.next())
-    itens.push_back({QString::fromUtf8(c.item).arg(q.value(QLatin1String(c.campoTexto)).toString()), c.registro,
-                     q.value(QLatin1String(c.campoChave)).toInt()});
+    itens.push_back({QString::fromUtf8(c.item).arg(q.value(QLatin1String(c.campoTexto)).toString()),
+                     c.registro, q.value(QLatin1String(c.campoChave)).toInt()});
   if (itens.isEmpty())
     return;
   GrupoAvisosErp g{QString::fromUtf8(c.resumo).arg(itens.size()), {}};
@@ -119,16 +123,19 @@ QList<AvisoErp> VerificacaoErp::avisosDeValores() const {
   const auto caracteres = [](const QVariant& v) {
     return v.isNull() ? QString() : Windows1252::semEquivalente(v.toString());
   };
-  const auto texto = [&](const QString& quem, const QString& oque, const QVariant& v, RegistroErp reg, int chave) {
+  const auto texto = [&](const QString& quem, const QString& oque, const QVariant& v, RegistroErp reg,
+                         int chave) {
     const QString faltam = caracteres(v);
     if (!faltam.isEmpty())
-      r.push_back({QStringLiteral("%1 (%2 com caracteres que o arquivo não comporta: %3)").arg(quem, oque, faltam),
-                   reg, chave});
+      r.push_back(
+          {QStringLiteral("%1 (%2 com caracteres que o arquivo não comporta: %3)").arg(quem, oque, faltam),
+           reg, chave});
   };
   const auto numero = [&](const QString& quem, const QString& oque, const QVariant& v, int chave) {
     if (!CampoErp::cabe(v))
-      r.push_back({QStringLiteral("%1 (%2 %3 fora da faixa de 0 a 99.999.999,99)").arg(quem, oque, numeroBr(v)),
-                   RegistroErp::Solucao, chave});
+      r.push_back(
+          {QStringLiteral("%1 (%2 %3 fora da faixa de 0 a 99.999.999,99)").arg(quem, oque, numeroBr(v)),
+           RegistroErp::Solucao, chave});
   };
   const ExportacaoErp exp(m_db, m_cliId, m_formIds);
   const ExportacaoErp::Cliente c = exp.cliente();
@@ -149,8 +156,8 @@ QList<AvisoErp> VerificacaoErp::avisosDeValores() const {
     numero(form, QStringLiteral("quantidade de %1").arg(i.prodNome.toString()), i.qt, i.formId);
     if (!prodsVistos.contains(i.prodId)) {
       prodsVistos.insert(i.prodId);
-      texto(QStringLiteral("Matéria-Prima: %1").arg(i.prodNome.toString()), QStringLiteral("código"), i.prodCod,
-            RegistroErp::MateriaPrima, i.prodId);
+      texto(QStringLiteral("Matéria-Prima: %1").arg(i.prodNome.toString()), QStringLiteral("código"),
+            i.prodCod, RegistroErp::MateriaPrima, i.prodId);
     }
   }
   return r;

@@ -87,7 +87,8 @@ TEST_P(ExportacaoErpNoPrograma, TheProblemListStopsTheExportUntilTheCodeIsTyped)
     a->btnFechar->click();
   });
   p.comando("actExpCliForm_OsvikSAP");
-  EXPECT_EQ(parou.texto, "Os dados selecionados tem inconformidades. Corrija as inconformidades e tente novamente.");
+  EXPECT_EQ(parou.texto,
+            "Os dados selecionados tem inconformidades. Corrija as inconformidades e tente novamente.");
   EXPECT_FALSE(QFile::exists(arquivo));
 
   // Second run: the code typed through the problem's line, "Atualizar" (F5) finds nothing more.
@@ -96,7 +97,8 @@ TEST_P(ExportacaoErpNoPrograma, TheProblemListStopsTheExportUntilTheCodeIsTyped)
   aoMostrar<TdlgAvisos_ExpCliForm>([&](TdlgAvisos_ExpCliForm* a) {
     a->pgc->setCurrentIndex(1);
     ASSERT_GE(a->lstAvisos->count(), 2);
-    EXPECT_EQ(a->lstAvisos->item(0)->text(), "Cliente / Grupo de Soluções: 1 clientes sem código corporativo.");
+    EXPECT_EQ(a->lstAvisos->item(0)->text(),
+              "Cliente / Grupo de Soluções: 1 clientes sem código corporativo.");
     QListWidgetItem* item = a->lstAvisos->item(1);
     EXPECT_EQ(item->text(), "* Cliente / Grupo de Soluções: Cooperativa Vale do Rio Claro");
     aoMostrar<TfchCli>([](TfchCli* f) {

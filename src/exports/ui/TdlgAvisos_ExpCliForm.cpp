@@ -7,13 +7,13 @@
 #include "masterdata/ui/TfchProd.h"
 #include "solutions/ui/TfchForm.h"
 
-#include <QHBoxLayout>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QKeyEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -27,7 +27,8 @@ constexpr int kOperacao = Qt::UserRole;
 // Opens one record of the client, raw-material or solution form for editing.
 template <class Classe> class TRecCadOper_Erp : public TRecCadOper {
 public:
-  TRecCadOper_Erp(TCadOper op, const TNContexto& ctx, int chave) : TRecCadOper(op), m_ctx(ctx), m_chave(chave) {}
+  TRecCadOper_Erp(TCadOper op, const TNContexto& ctx, int chave)
+      : TRecCadOper(op), m_ctx(ctx), m_chave(chave) {}
   TCadRet Exb() const override { return Classe(m_ctx).exbEdt(m_chave, {}, QVariant(), {}); }
 
 private:
@@ -108,7 +109,8 @@ int TdlgAvisos_ExpCliForm::Atualizar() {
     std::unique_ptr<TNdlgProgresso> progresso;
     v.aoAvancar = [this, &progresso](const QString& resumo, int i, int n) {
       if (!progresso) {
-        progresso = std::make_unique<TNdlgProgresso>(QStringLiteral("Atualizando Quadro de Avisos"), false, this);
+        progresso =
+            std::make_unique<TNdlgProgresso>(QStringLiteral("Atualizando Quadro de Avisos"), false, this);
         progresso->show();
       }
       if (progresso->texto() != resumo) {
@@ -182,7 +184,7 @@ void TdlgAvisos_ExpCliForm::Salvar() {
 }
 
 int TdlgAvisos_ExpCliForm::exb_check_ExpCliForm_OsvikSAP(const TNContexto& ctx, int cliId,
-                                                        const QList<int>& vetForm_Id, QWidget* parent) {
+                                                         const QList<int>& vetForm_Id, QWidget* parent) {
   const auto dlg = std::make_unique<TdlgAvisos_ExpCliForm>(ctx, cliId, vetForm_Id, parent);
   if (dlg->Atualizar() > 0)
     dlg->exec();

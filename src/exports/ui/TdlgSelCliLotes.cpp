@@ -102,7 +102,8 @@ SelecaoCliLotes::Resultado TdlgSelCliLotes::resultado() const {
 
 void TdlgSelCliLotes::accept() {
   cdsSel->CheckBrowseMode();
-  if (const auto recusa = SelecaoCliLotes::recusa(lkpCli->KeyValue(), linhas(), chkAtualizadas->isChecked())) {
+  if (const auto recusa =
+          SelecaoCliLotes::recusa(lkpCli->KeyValue(), linhas(), chkAtualizadas->isChecked())) {
     contexto().prompter().information(*recusa);
     return;
   }

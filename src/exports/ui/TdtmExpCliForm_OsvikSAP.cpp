@@ -20,7 +20,8 @@ TdtmExpCliForm_OsvikSAP::TdtmExpCliForm_OsvikSAP(const TNContexto& ctx, QString 
 
 bool TdtmExpCliForm_OsvikSAP::Exb() const {
   SelecaoCliLotes::Resultado sel;
-  if (!TdlgSelCliLotes::Exb(m_ctx, QStringLiteral("Exportação de Soluções do Cliente para SAP"), sel, m_parent))
+  if (!TdlgSelCliLotes::Exb(m_ctx, QStringLiteral("Exportação de Soluções do Cliente para SAP"), sel,
+                            m_parent))
     return false;
   Prompter& pr = m_ctx.prompter();
   if (TdlgAvisos_ExpCliForm::exb_check_ExpCliForm_OsvikSAP(m_ctx, sel.Cli_Id, sel.vetId, m_parent) != 0) {

@@ -65,8 +65,9 @@ TEST(CampoErp, TextsArePaddedAndCutNumbersAreTenDigitsOfHundredths) {
     QVariant valor;
     QByteArray esperado;
   } const numeros[] = {
-      {1234.567, "0000123457"}, {0.004, "0000000000"}, {1234.5, "0000123450"}, {QVariant(), "0000000000"},
-      {1.005, "0000000101"},    {99999999.99, "9999999999"}, {-0.004, "0000000000"},
+      {1234.567, "0000123457"},   {0.004, "0000000000"}, {1234.5, "0000123450"},
+      {QVariant(), "0000000000"}, {1.005, "0000000101"}, {99999999.99, "9999999999"},
+      {-0.004, "0000000000"},
   };
   for (const auto& c : numeros)
     EXPECT_EQ(CampoErp::numero(c.valor), c.esperado) << c.valor.toDouble();
@@ -104,8 +105,8 @@ TEST_F(ArquivoErp, HeaderAndItemLinesByteByByte) {
   ASSERT_EQ(linhas.size(), 4) << bytes.toStdString(); // header, two items, nothing after the last CR LF
   EXPECT_TRUE(linhas.last().isEmpty());
   EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
-  const QByteArray cabe = "CABE" + latin("F01       ") + latin("C0001     ") + latin("Coopera\xE7\xE3o Vale") +
-                          QByteArray(45, ' ') + "\r";
+  const QByteArray cabe = "CABE" + latin("F01       ") + latin("C0001     ") +
+                          latin("Coopera\xE7\xE3o Vale") + QByteArray(45, ' ') + "\r";
   EXPECT_EQ(linhas[0], cabe);
   EXPECT_EQ(linhas[0].size() - 1, ExportacaoErp::kLarguraCabecalho);
   const QByteArray nome40 = latin("Aduba\xE7\xE3o de cobertura para algod\xE3o safra");
@@ -184,25 +185,28 @@ TEST_P(ChecagensErp, FindsTheProblemAndClearsOnceMended) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quebras, ChecagensErp,
-    ::testing::Values(
-        Quebra{"CliCod", "update Cli set Cli_Cod = null where Cli_Id = 1",
-               "update Cli set Cli_Cod = 'C0001' where Cli_Id = 1",
-               "Cliente / Grupo de Soluções: 1 clientes sem código corporativo.", RegistroErp::Cliente, 1},
-        Quebra{"CliFabrCod", "update Cli set Cli_Fabr_Cod = null where Cli_Id = 1",
-               "update Cli set Cli_Fabr_Cod = 'F01' where Cli_Id = 1",
-               "Cliente / Grupo de Soluções: 1 clientes sem código de fábrica.", RegistroErp::Cliente, 1},
-        Quebra{"ProdCod", "update Prod set Prod_Cod = null where Prod_Id = 1",
-               "update Prod set Prod_Cod = 'UR45' where Prod_Id = 1",
-               "Matérias-Primas: 1 matérias-primas sem código.", RegistroErp::MateriaPrima, 1},
-        Quebra{"FormCod", "update Form set Form_Cod = '' where Form_Id = 2",
-               "update Form set Form_Cod = '082816' where Form_Id = 2", "Formulações: 1 formulações sem código.",
-               RegistroErp::Solucao, 2},
-        Quebra{"Custo", "update Form set Form_Custo = 100000000 where Form_Id = 2",
-               "update Form set Form_Custo = 99999999.99 where Form_Id = 2",
-               "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.", RegistroErp::Solucao, 2},
-        Quebra{"NomeForaDoCodigo", "update Form set Form_Nome = 'NPK Ω' where Form_Id = 1",
-               "update Form set Form_Nome = 'NPK Ômega' where Form_Id = 1",
-               "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.", RegistroErp::Solucao, 1}),
+    ::testing::Values(Quebra{"CliCod", "update Cli set Cli_Cod = null where Cli_Id = 1",
+                             "update Cli set Cli_Cod = 'C0001' where Cli_Id = 1",
+                             "Cliente / Grupo de Soluções: 1 clientes sem código corporativo.",
+                             RegistroErp::Cliente, 1},
+                      Quebra{"CliFabrCod", "update Cli set Cli_Fabr_Cod = null where Cli_Id = 1",
+                             "update Cli set Cli_Fabr_Cod = 'F01' where Cli_Id = 1",
+                             "Cliente / Grupo de Soluções: 1 clientes sem código de fábrica.",
+                             RegistroErp::Cliente, 1},
+                      Quebra{"ProdCod", "update Prod set Prod_Cod = null where Prod_Id = 1",
+                             "update Prod set Prod_Cod = 'UR45' where Prod_Id = 1",
+                             "Matérias-Primas: 1 matérias-primas sem código.", RegistroErp::MateriaPrima, 1},
+                      Quebra{"FormCod", "update Form set Form_Cod = '' where Form_Id = 2",
+                             "update Form set Form_Cod = '082816' where Form_Id = 2",
+                             "Formulações: 1 formulações sem código.", RegistroErp::Solucao, 2},
+                      Quebra{"Custo", "update Form set Form_Custo = 100000000 where Form_Id = 2",
+                             "update Form set Form_Custo = 99999999.99 where Form_Id = 2",
+                             "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.",
+                             RegistroErp::Solucao, 2},
+                      Quebra{"NomeForaDoCodigo", "update Form set Form_Nome = 'NPK Ω' where Form_Id = 1",
+                             "update Form set Form_Nome = 'NPK Ômega' where Form_Id = 1",
+                             "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.",
+                             RegistroErp::Solucao, 1}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(ChecagensErpEscopo, OnlyTheChosenSolutionsAndPositiveQuantitiesCount) {
@@ -212,8 +216,9 @@ TEST(ChecagensErpEscopo, OnlyTheChosenSolutionsAndPositiveQuantitiesCount) {
   run(db.db(), "update Prod set Prod_Cod = null where Prod_Id = 1");
   run(db.db(), "update RelFormProd set RelFormProd_Qt = 0 where Form_Id = 1 and Prod_Id = 1");
   QSqlQuery q(db.db());
-  ASSERT_TRUE(q.exec("select count(*) from RelFormProd where Prod_Id = 1 and RelFormProd_Qt > 0 and Form_Id <> 1") &&
-              q.next());
+  ASSERT_TRUE(
+      q.exec("select count(*) from RelFormProd where Prod_Id = 1 and RelFormProd_Qt > 0 and Form_Id <> 1") &&
+      q.next());
   ASSERT_GT(q.value(0).toInt(), 0); // others use it, so the check can tell the difference
   EXPECT_EQ(VerificacaoErp(db.db(), kCli, {1}).executar().erros, 0);
   // Another client's solution without code does not stop this client's export.
@@ -227,8 +232,7 @@ TEST(ChecagensErpEscopo, OnlyTheChosenSolutionsAndPositiveQuantitiesCount) {
 }
 
 TEST(SelecaoCliLotes, OkNeedsAClientAndAVisibleCheckedSolution) {
-  const QList<SelecaoCliLotes::Linha> linhas{
-      {3, "C", 2, true}, {1, "A", 1, true}, {2, "B", 1, false}};
+  const QList<SelecaoCliLotes::Linha> linhas{{3, "C", 2, true}, {1, "A", 1, true}, {2, "B", 1, false}};
   EXPECT_EQ(SelecaoCliLotes::recusa(QVariant(), linhas, false),
             QStringLiteral("Selecione um Cliente / Grupo de Soluções para continuar."));
   EXPECT_EQ(SelecaoCliLotes::recusa(1, {{3, "C", 2, true}}, true),
@@ -253,8 +257,8 @@ TEST(ExportErpCli, ChecksFirstAndWritesOnlyWhenAllIsRight) {
     run(c, "update Cli set Cli_Cod = null where Cli_Id = 1");
   }
   QSqlDatabase::removeDatabase("erp-cli");
-  const Saida falha = cli({"--db", dbPath, "--json", "export-erp", "--client", kCliNome, "--forms", "1,2", "--out",
-                           arquivo});
+  const Saida falha =
+      cli({"--db", dbPath, "--json", "export-erp", "--client", kCliNome, "--forms", "1,2", "--out", arquivo});
   EXPECT_EQ(falha.code, 1) << falha.err.toStdString();
   EXPECT_FALSE(QFile::exists(arquivo));
   const QJsonObject j = QJsonDocument::fromJson(falha.out.toUtf8()).object();
@@ -262,7 +266,8 @@ TEST(ExportErpCli, ChecksFirstAndWritesOnlyWhenAllIsRight) {
   EXPECT_EQ(j["grupos"][0]["itens"][0]["registro"].toString(), "cliente");
   EXPECT_EQ(j["grupos"][0]["itens"][0]["id"].toInt(), 1);
 
-  const Saida alheia = cli({"--db", dbPath, "export-erp", "--client", kCliNome, "--forms", "7", "--out", arquivo});
+  const Saida alheia =
+      cli({"--db", dbPath, "export-erp", "--client", kCliNome, "--forms", "7", "--out", arquivo});
   EXPECT_EQ(alheia.code, 1);
   EXPECT_TRUE(alheia.err.contains("não é do cliente")) << alheia.err.toStdString();
 
@@ -271,7 +276,8 @@ TEST(ExportErpCli, ChecksFirstAndWritesOnlyWhenAllIsRight) {
     run(c, "update Cli set Cli_Cod = 'C0001' where Cli_Id = 1");
   }
   QSqlDatabase::removeDatabase("erp-cli");
-  const Saida ok = cli({"--db", dbPath, "export-erp", "--client", kCliNome, "--forms", "2,1", "--out", arquivo});
+  const Saida ok =
+      cli({"--db", dbPath, "export-erp", "--client", kCliNome, "--forms", "2,1", "--out", arquivo});
   ASSERT_EQ(ok.code, 0) << ok.err.toStdString() << ok.out.toStdString();
   QByteArray esperado;
   {

@@ -33,7 +33,8 @@ TEST(AvisosErp, TreeAndTextListTheSameFindingsAndTheTextIsSaved) {
   EXPECT_EQ(dlg.tvwAvisos->topLevelItem(0)->text(0), "Formulações: 2 formulações sem código.");
   EXPECT_EQ(dlg.tvwAvisos->topLevelItem(0)->childCount(), 2);
   const QTreeWidgetItem* valor = dlg.tvwAvisos->topLevelItem(1)->child(0);
-  EXPECT_TRUE(valor->text(0).startsWith("* Formulação: 04-14-08 (custo -3,00 fora da faixa")) << valor->text(0).toStdString();
+  EXPECT_TRUE(valor->text(0).startsWith("* Formulação: 04-14-08 (custo -3,00 fora da faixa"))
+      << valor->text(0).toStdString();
   EXPECT_TRUE(valor->data(0, Qt::UserRole).isValid());
   EXPECT_FALSE(dlg.tvwAvisos->topLevelItem(1)->data(0, Qt::UserRole).isValid());
 
