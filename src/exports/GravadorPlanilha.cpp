@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -67,16 +68,17 @@ public:
 
   lxw_format* de(const CelulaPlanilha& c) {
     const QString numero = formatoNumero(c);
-    const QString chave = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                              .arg(numero)
-                              .arg(c.tamanhoFonte)
-                              .arg(c.negrito)
-                              .arg(c.corFonte ? static_cast<qint64>(*c.corFonte) : -1)
-                              .arg(c.corFundo ? static_cast<qint64>(*c.corFundo) : -1)
-                              .arg(static_cast<int>(c.alinhamento))
-                              .arg(c.bordas)
-                              .arg(c.quebra);
-    if (chave == QStringLiteral("|0|0|-1|-1|0|0|0"))
+    const QString chave = QStringList{numero,
+                                      QString::number(c.tamanhoFonte),
+                                      QString::number(c.negrito),
+                                      c.corFonte ? QString::number(*c.corFonte) : QString(),
+                                      c.corFundo ? QString::number(*c.corFundo) : QString(),
+                                      QString::number(static_cast<int>(c.alinhamento)),
+                                      QString::number(c.bordas),
+                                      QString::number(c.quebra)}
+                              .join(u'|');
+    // A cell with no look of its own takes the sheet's default.
+    if (chave == QLatin1String("|0|0|||0|0|0"))
       return nullptr;
     auto it = m_cache.find(chave);
     if (it != m_cache.end())
