@@ -87,6 +87,10 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       a.updateRate = true;
     else if (s == QLatin1String("--forms"))
       value(a.forms);
+    else if (s == QLatin1String("--out"))
+      value(a.out);
+    else if (s == QLatin1String("--layout"))
+      value(a.layout);
     else if (s == QLatin1String("--format")) {
       QString n;
       value(n);
@@ -114,8 +118,6 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       a.noRefresh = true;
     else if (s == QLatin1String("--no-optimise"))
       a.noOptimise = true;
-    else if (s == QLatin1String("--out"))
-      value(a.out);
     else if (s.compare(QLatin1String("-debug"), Qt::CaseInsensitive) == 0)
       continue;
     else if (s.startsWith(QLatin1String("--")))

@@ -31,8 +31,9 @@ struct CliArgs {
   bool help = false;         // --help, -h or the command "help"
   QString error;             // a Portuguese message when the line cannot be understood
 
-  QString out;               // --out FILE (report, export-erp)
+  QString out;               // --out FILE (report, export-erp, export-sheet)
   int format = 0;            // --format N (report): the entry of the save dialog, from 1
+  QString layout;            // --layout padrao|osvik (export-sheet)
 
   static CliArgs parse(const QStringList& argv);
   // The solutions of --forms; a bad code raises the message for the user.

@@ -2,6 +2,7 @@
 #include "CliArgs.h"
 #include "ExportCommands.h"
 #include "ReportCommand.h"
+#include "SheetCommand.h"
 #include "SolutionCommands.h"
 #include "frame/DatabaseSummary.h"
 
@@ -64,7 +65,9 @@ const char* const kUsage =
     "                             pela ordem do diálogo de salvar (1 a 10), por exemplo entre os dois .xls\n"
     "  export-erp --client NOME [--forms ID,ID...] --out ARQUIVO\n"
     "                             lista técnica Osvik SAP das soluções do cliente (ou só das de --forms);\n"
-    "                             confere os dados antes e, com inconformidades, lista-as e não grava\n";
+    "                             confere os dados antes e, com inconformidades, lista-as e não grava\n"
+    "  export-sheet --client NOME [--forms ID,ID...] [--layout padrao|osvik] --out ARQUIVO.xlsx|.xls\n"
+    "                             planilha de soluções do cliente (layout padrão ou Osvik)\n";
 
 int initDb(const CliArgs& args, const qv::Settings& settings) {
   if (args.arguments.size() > 1) {
@@ -134,6 +137,8 @@ int runCommand(const QCoreApplication& app) {
       return reportCommand(args, env, out(), err());
     if (args.command == QLatin1String("export-erp"))
       return exportErpCommand(args, env, out(), err());
+    if (args.command == QLatin1String("export-sheet"))
+      return exportSheetCommand(args, env, out(), err());
     if (args.command.isEmpty()) {
       err() << kUsage;
       return 2;

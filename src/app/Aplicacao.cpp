@@ -1,9 +1,12 @@
 #include "app/Aplicacao.h"
 
+#include "app/ErrorReporter.h"
 #include "app/TdlgConfig.h"
 #include "app/TdlgMail.h"
 #include "app/TfrmMenu.h"
 #include "engine/SolverBackend.h"
+#include "exports/ui/PlanilhaDaLista.h"
+#include "framework/NdlgLista.h"
 #include "masterdata/ui/TfchCli.h"
 #include "masterdata/ui/TfchSelCliProd.h"
 #include "masterdata/ui/TfchUsr.h"
@@ -49,6 +52,9 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
                  [this] { TfchUsrClass(*m_ctx).List(); },
                  [this](int cliId, QWidget* parent) { return TfchSelCliProd::exb(*m_ctx, cliId, parent); }} {
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
+  m_ctx->exportarPlanilha = [this](TNdlgLista& lista) {
+    ErrorReporter::guard([&] { PlanilhaDaLista(m_env.folders.dirUsuario).exportar(lista); }, &lista);
+  };
   m_solucoes.listaClientes = [this] { TfchCliClass(*m_ctx).List(); };
   m_solucoes.relatorioAnalitico = [this](int formId, QWidget* parent) { ExbRptForm(*m_ctx, {formId}, parent); };
   m_ctx->registrar(m_solucoes);

@@ -8,6 +8,7 @@
 #include "app/TfrmAjuda.h"
 #include "data/Prompter.h"
 #include "exports/ui/TdtmExpCliForm_OsvikSAP.h"
+#include "exports/ui/TdtmRptCliForm.h"
 #include "frame/Settings.h"
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
@@ -152,10 +153,10 @@ void TfrmMenu::criarComandos() {
   QAction* rptCliProd = comandoFuturo("actRptCliProd", QStringLiteral("M&atérias Primas do Cliente"),
                 QStringLiteral("Listagem de Matérias Primas do Cliente"), kRelatorios, grpProd);
   QAction* rptForm = comandoFuturo("actRptForm", QStringLiteral("&Relatório de Soluções"), {}, kRelatorios, grpSol);
-  comandoFuturo("actXlsCliSol", QStringLiteral("&Soluções do Cliente"),
-                QStringLiteral("Planilha de Soluções do Cliente"), kRelatorios, grpSol);
-  comandoFuturo("actXlsCliSol_Osvik", QStringLiteral("Sol&uções do Cliente - Osvik"), {}, kRelatorios,
-                grpSol);
+  QAction* xlsCliSol = comandoFuturo("actXlsCliSol", QStringLiteral("&Soluções do Cliente"),
+                                     QStringLiteral("Planilha de Soluções do Cliente"), kRelatorios, grpSol);
+  QAction* xlsCliSolOsvik = comandoFuturo("actXlsCliSol_Osvik", QStringLiteral("Sol&uções do Cliente - Osvik"), {},
+                                          kRelatorios, grpSol);
   QAction* rptLstNutr = comandoFuturo("actRptLstForm_Nutr", QStringLiteral("S&oluções com Composição Nutricional"),
                 QStringLiteral("Listagem de Soluções com Composição Nutricional"), kRelatorios, grpSol, false,
                 true);
@@ -211,6 +212,12 @@ void TfrmMenu::criarComandos() {
   abrirCom(rptForm, "document-print-preview", [this] { TdlgRptForm::Exb(contexto(), this); });
   abrirCom(rptLstNutr, "format-justify-left", [this] { TdlgRptLstForm_Nutr::Exb(contexto(), this); });
   abrirCom(rptLstProd, "format-justify-left", [this] { TdlgRptLstForm_Prod::Exb(contexto(), this); });
+  abrirCom(xlsCliSol, "document-save-as", [this] {
+    TdtmRptCliForm(contexto(), m_dtm.folders().dirUsuario, m_settings.CotDolar, this).Exb();
+  });
+  abrirCom(xlsCliSolOsvik, "document-save-as", [this] {
+    TdtmRptCliForm(contexto(), m_dtm.folders().dirUsuario, m_settings.CotDolar, this).Exb_Osvik();
+  });
   connect(testes, &QAction::triggered, this, [this] { executar([this] { actTestesExecute(); }); });
   connect(cot, &QAction::triggered, this, [this] { executar([this] { actCotExecute(); }); });
   connect(config, &QAction::triggered, this, [this] { executar([this] { actConfigExecute(); }); });
