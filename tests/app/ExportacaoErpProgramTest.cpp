@@ -119,8 +119,7 @@ TEST_P(ExportacaoErpNoPrograma, TheProblemListStopsTheExportUntilTheCodeIsTyped)
       EXPECT_EQ(d->windowTitle(), "Salvar para arquivo texto para Osvik SAP");
       EXPECT_TRUE(d->selectedFiles().value(0).endsWith("Lista Técnica - Cooperativa Vale do Rio Claro.txt"))
           << d->selectedFiles().value(0).toStdString();
-      d->selectFile(arquivo);
-      static_cast<QDialog*>(d)->accept(); // the dialog's own accept, as its button does
+      escolherArquivo(d, arquivo);
     });
     responder(abrir, QMessageBox::No);
     a->btnFechar->click();

@@ -38,12 +38,7 @@ void salvarComo(const QString& titulo, const QString& sugerido, const QString& a
   aoMostrar<QFileDialog>([=](QFileDialog* d) {
     EXPECT_EQ(d->windowTitle(), titulo);
     EXPECT_TRUE(d->selectedFiles().value(0).endsWith(sugerido)) << d->selectedFiles().value(0).toStdString();
-    // Typed into the name box: a selection made while the dialog still loads its folder
-    // can be replaced by the suggested name.
-    auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(nome, nullptr);
-    nome->setText(arquivo);
-    static_cast<QDialog*>(d)->accept();
+    escolherArquivo(d, arquivo);
   });
 }
 
