@@ -1,5 +1,7 @@
 #include "CliArgs.h"
 
+#include "data/EUserException.h"
+
 #include <utility>
 
 namespace {
@@ -85,6 +87,18 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       a.updateRate = true;
     else if (s == QLatin1String("--forms"))
       value(a.forms);
+    else if (s == QLatin1String("--out"))
+      value(a.out);
+    else if (s == QLatin1String("--layout"))
+      value(a.layout);
+    else if (s == QLatin1String("--format")) {
+      QString n;
+      value(n);
+      bool ok = false;
+      a.format = n.toInt(&ok);
+      if (a.error.isEmpty() && (!ok || a.format < 1 || a.format > 10))
+        a.error = QStringLiteral("--format precisa de um número de 1 a 10.");
+    }
     else if (s == QLatin1String("--sol-int")) {
       value(a.solInt);
       aplicarNosIngredientes = &a.solIntMatPrm;
@@ -128,4 +142,21 @@ CliArgs CliArgs::parse(const QStringList& argv) {
   if (!a.backend.isEmpty() && a.backend != QLatin1String("mosek") && a.backend != QLatin1String("glpk"))
     a.error = QStringLiteral("Otimizador desconhecido: %1 (use mosek ou glpk).").arg(a.backend);
   return a;
+}
+
+int formIdOf(const QString& text) {
+  bool ok = false;
+  const int id = text.toInt(&ok);
+  if (!ok || id <= 0)
+    throw qv::EUserException(QStringLiteral("Código de solução inválido: '%1'.").arg(text));
+  return id;
+}
+
+std::vector<int> CliArgs::formIds() const {
+  std::vector<int> ids;
+  for (const QString& id : forms.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    ids.push_back(formIdOf(id.trimmed()));
+  if (!forms.isEmpty() && ids.empty())
+    throw qv::EUserException(QStringLiteral("--forms precisa de códigos de solução separados por vírgula."));
+  return ids;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // The command line of quorvane-cli: global options may stand before or after the
 // command; what is left are the command and its own arguments.
@@ -33,7 +34,13 @@ struct CliArgs {
   bool help = false;         // --help, -h or the command "help"
   QString error;             // a Portuguese message when the line cannot be understood
 
+  QString out;               // --out FILE (report, export-erp, export-sheet)
+  int format = 0;            // --format N (report): the entry of the save dialog, from 1
+  QString layout;            // --layout padrao|osvik (export-sheet)
+
   static CliArgs parse(const QStringList& argv);
+  // The solutions of --forms; a bad code raises the message for the user.
+  std::vector<int> formIds() const;
   // Any of the batch command's own options was given.
   bool temOpcoesDeLote() const;
   // The tolerance typed with --tol-value (a comma or a point), in percentage points.
@@ -42,3 +49,6 @@ struct CliArgs {
 private:
   void conferirOpcoesDeLote();
 };
+
+// A solution code typed on the command line; a bad one raises the message for the user.
+int formIdOf(const QString& text);

@@ -19,14 +19,6 @@
 
 namespace {
 
-int formIdOf(const QString& text) {
-  bool ok = false;
-  const int id = text.toInt(&ok);
-  if (!ok || id <= 0)
-    throw qv::EUserException(QStringLiteral("Código de solução inválido: '%1'.").arg(text));
-  return id;
-}
-
 int singleId(const CliArgs& args, const char* command) {
   if (args.arguments.size() != 1)
     throw qv::EUserException(
@@ -192,10 +184,7 @@ int batchCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out,
         "cotação de cada solução como o editor aberto para edição."));
   qv::BatchSelection sel;
   sel.cliente = args.client;
-  for (const QString& id : args.forms.split(QLatin1Char(','), Qt::SkipEmptyParts))
-    sel.formIds.push_back(formIdOf(id.trimmed()));
-  if (!args.forms.isEmpty() && sel.formIds.empty())
-    throw qv::EUserException(QStringLiteral("--forms precisa de códigos de solução separados por vírgula."));
+  sel.formIds = args.formIds();
   qv::BatchOptions opt;
   opt.multiComandos(alteracoes(args));
   return rodarLote(args, env, sel, opt, out, err);

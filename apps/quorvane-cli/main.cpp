@@ -1,6 +1,9 @@
 // quorvane-cli: the command-line face of Quorvane.
 #include "BackupCommands.h"
 #include "CliArgs.h"
+#include "ExportCommands.h"
+#include "ReportCommand.h"
+#include "SheetCommand.h"
 #include "SolutionCommands.h"
 #include "frame/DatabaseSummary.h"
 
@@ -10,12 +13,14 @@
 #include "frame/DatabaseCreator.h"
 #include "frame/Tdtm.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -54,6 +59,16 @@ const char* const kUsage =
     "                             é inviável e a menor mudança que a torna viável)\n"
     "  explain ID [--backend mosek|glpk]\n"
     "                             só por que a solução é inviável e a menor mudança que a torna viável\n"
+    "  report analitico|materias|nutrientes (--forms ID,ID... | --client NOME) --out ARQUIVO [--format N]\n"
+    "                             grava o relatório analítico ou a listagem de soluções com matérias-\n"
+    "                             primas ou com composição nutricional no formato da extensão do\n"
+    "                             ARQUIVO (pdf, doc, xls, gif, jpg, png, bmp, txt); --format N escolhe\n"
+    "                             pela ordem do diálogo de salvar (1 a 10), por exemplo entre os dois .xls\n"
+    "  export-erp --client NOME [--forms ID,ID...] --out ARQUIVO\n"
+    "                             lista técnica Osvik SAP das soluções do cliente (ou só das de --forms);\n"
+    "                             confere os dados antes e, com inconformidades, lista-as e não grava\n"
+    "  export-sheet --client NOME [--forms ID,ID...] [--layout padrao|osvik] --out ARQUIVO.xlsx|.xls\n"
+    "                             planilha de soluções do cliente (layout padrão ou Osvik)\n"
     "  backup [--out ARQUIVO.qv1dbz]\n"
     "                             compacta o banco de dados configurado (sem --out, na pasta de backup\n"
     "                             com o nome e a hora); outros programas podem continuar nele\n"
@@ -126,6 +141,12 @@ int runCommand(const QCoreApplication& app) {
       return showCommand(args, env, out(), err());
     if (args.command == QLatin1String("explain"))
       return explainCommand(args, env, out(), err());
+    if (args.command == QLatin1String("report"))
+      return reportCommand(args, env, out(), err());
+    if (args.command == QLatin1String("export-erp"))
+      return exportErpCommand(args, env, out(), err());
+    if (args.command == QLatin1String("export-sheet"))
+      return exportSheetCommand(args, env, out(), err());
     if (args.command == QLatin1String("backup"))
       return backupCommand(args, env, out(), err());
     if (args.command == QLatin1String("restore"))
@@ -161,9 +182,21 @@ int withOutputWritten(int code) {
   return code != 0 ? code : 1;
 }
 
+// Reports draw charts and pages, which takes a GUI application object; it never shows a
+// window, so it runs on the offscreen platform unless told otherwise.
+std::unique_ptr<QCoreApplication> aplicacao(int& argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (qstrcmp(argv[i], "report") == 0) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+      return std::make_unique<QApplication>(argc, argv);
+    }
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  return withOutputWritten(runCommand(app));
+  const std::unique_ptr<QCoreApplication> app = aplicacao(argc, argv);
+  return withOutputWritten(runCommand(*app));
 }

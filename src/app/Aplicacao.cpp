@@ -1,12 +1,16 @@
 #include "app/Aplicacao.h"
 
+#include "app/ErrorReporter.h"
 #include "app/TdlgConfig.h"
 #include "app/TdlgMail.h"
 #include "app/TfrmMenu.h"
 #include "engine/SolverBackend.h"
+#include "exports/ui/PlanilhaDaLista.h"
+#include "framework/NdlgLista.h"
 #include "masterdata/ui/TfchCli.h"
 #include "masterdata/ui/TfchSelCliProd.h"
 #include "masterdata/ui/TfchUsr.h"
+#include "reports/solucoes/ui/TdlgRptForm.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,12 +18,8 @@
 
 namespace qv {
 
-// The program speaks Brazilian Portuguese: without a real system locale (C, POSIX) it
-// formats and reads numbers and dates as pt_BR rather than in English.
 QLocale Aplicacao::localePrograma(const QLocale& sistema) {
-  if (sistema.language() == QLocale::C)
-    return QLocale(QLocale::Portuguese, QLocale::Brazil);
-  return sistema;
+  return AppEnvironment::localePrograma(sistema);
 }
 
 namespace {
@@ -52,7 +52,11 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
                  [this] { TfchUsrClass(*m_ctx).List(); },
                  [this](int cliId, QWidget* parent) { return TfchSelCliProd::exb(*m_ctx, cliId, parent); }} {
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
+  m_ctx->exportarPlanilha = [this](TNdlgLista& lista) {
+    ErrorReporter::guard([&] { PlanilhaDaLista(m_env.folders.dirUsuario).exportar(lista); }, &lista);
+  };
   m_solucoes.listaClientes = [this] { TfchCliClass(*m_ctx).List(); };
+  m_solucoes.relatorioAnalitico = [this](int formId, QWidget* parent) { ExbRptForm(*m_ctx, {formId}, parent); };
   m_ctx->registrar(m_solucoes);
   m_frmMenu = std::make_unique<TfrmMenu>(*m_dtm, m_env.settings, *m_ctx,
                                          QString::fromStdString(otimizador.caption()));

@@ -7,6 +7,8 @@
 #include "app/TdlgSobre.h"
 #include "app/TfrmAjuda.h"
 #include "data/Prompter.h"
+#include "exports/ui/TdtmExpCliForm_OsvikSAP.h"
+#include "exports/ui/TdtmRptCliForm.h"
 #include "frame/Settings.h"
 #include "frame/CopiaSeguranca.h"
 #include "frame/SqlTrace.h"
@@ -20,6 +22,10 @@
 #include "masterdata/ui/TfchNutr.h"
 #include "masterdata/ui/TfchProd.h"
 #include "masterdata/ui/TfchUsr.h"
+#include "reports/biblioteca/ui/ExbRptBiblioteca.h"
+#include "reports/biblioteca/ui/TdlgRptForn.h"
+#include "reports/biblioteca/ui/TdlgRptProd.h"
+#include "reports/solucoes/ui/TdlgRptForm.h"
 #include "solutions/ui/TfchForm.h"
 
 #include <QAction>
@@ -141,23 +147,23 @@ void TfrmMenu::criarComandos() {
   const QString grpForn = QStringLiteral("Fornecedores");
   const QString grpProd = QStringLiteral("Matérias Primas");
   const QString grpSol = QStringLiteral("Soluções");
-  comandoFuturo("actRptForn", QStringLiteral("&Fornecedores"), QStringLiteral("Listagem de Fornecedores"),
+  QAction* rptForn = comandoFuturo("actRptForn", QStringLiteral("&Fornecedores"), QStringLiteral("Listagem de Fornecedores"),
                 kRelatorios, grpForn);
-  comandoFuturo("actRptForn_Prod", QStringLiteral("F&ornecedores e Matérias Primas"),
+  QAction* rptFornProd = comandoFuturo("actRptForn_Prod", QStringLiteral("F&ornecedores e Matérias Primas"),
                 QStringLiteral("Listagem de Fornecedores e Matérias Primas"), kRelatorios, grpForn);
-  comandoFuturo("actRptProd", QStringLiteral("&Matérias Primas da Biblioteca"),
+  QAction* rptProd = comandoFuturo("actRptProd", QStringLiteral("&Matérias Primas da Biblioteca"),
                 QStringLiteral("Listagem de Matérias Primas da Biblioteca"), kRelatorios, grpProd);
-  comandoFuturo("actRptCliProd", QStringLiteral("M&atérias Primas do Cliente"),
+  QAction* rptCliProd = comandoFuturo("actRptCliProd", QStringLiteral("M&atérias Primas do Cliente"),
                 QStringLiteral("Listagem de Matérias Primas do Cliente"), kRelatorios, grpProd);
-  comandoFuturo("actRptForm", QStringLiteral("&Relatório de Soluções"), {}, kRelatorios, grpSol);
-  comandoFuturo("actXlsCliSol", QStringLiteral("&Soluções do Cliente"),
-                QStringLiteral("Planilha de Soluções do Cliente"), kRelatorios, grpSol);
-  comandoFuturo("actXlsCliSol_Osvik", QStringLiteral("Sol&uções do Cliente - Osvik"), {}, kRelatorios,
-                grpSol);
-  comandoFuturo("actRptLstForm_Nutr", QStringLiteral("S&oluções com Composição Nutricional"),
+  QAction* rptForm = comandoFuturo("actRptForm", QStringLiteral("&Relatório de Soluções"), {}, kRelatorios, grpSol);
+  QAction* xlsCliSol = comandoFuturo("actXlsCliSol", QStringLiteral("&Soluções do Cliente"),
+                                     QStringLiteral("Planilha de Soluções do Cliente"), kRelatorios, grpSol);
+  QAction* xlsCliSolOsvik = comandoFuturo("actXlsCliSol_Osvik", QStringLiteral("Sol&uções do Cliente - Osvik"), {},
+                                          kRelatorios, grpSol);
+  QAction* rptLstNutr = comandoFuturo("actRptLstForm_Nutr", QStringLiteral("S&oluções com Composição Nutricional"),
                 QStringLiteral("Listagem de Soluções com Composição Nutricional"), kRelatorios, grpSol, false,
                 true);
-  comandoFuturo("actRptLstForm_Prod", QStringLiteral("So&luções com Composição de Matérias Primas"),
+  QAction* rptLstProd = comandoFuturo("actRptLstForm_Prod", QStringLiteral("So&luções com Composição de Matérias Primas"),
                 QStringLiteral("Listagem de Soluções com Composição de Matérias Primas"), kRelatorios,
                 grpSol);
 
@@ -173,9 +179,9 @@ void TfrmMenu::criarComandos() {
   QAction* restoreDB = comandoFuturo("actRestoreDB", QStringLiteral("&Restaurar"),
                                      QStringLiteral("Restaurar Banco de Dados"), kFerramentas,
                                      QStringLiteral("Banco de Dados"));
-  comandoFuturo("actExpCliForm_OsvikSAP", QStringLiteral("Lista Técnica Osvik SAP"),
-                QStringLiteral("Exportação de Lista Técnica para Osvik SAP"), kFerramentas,
-                QStringLiteral("Integração"));
+  QAction* expSap = comandoFuturo("actExpCliForm_OsvikSAP", QStringLiteral("Lista Técnica Osvik SAP"),
+                                  QStringLiteral("Exportação de Lista Técnica para Osvik SAP"), kFerramentas,
+                                  QStringLiteral("Integração"));
   QAction* ajuda = comando("actAjuda", QStringLiteral("&Ajuda do Quorvane"),
                            QStringLiteral("Ajuda do Quorvane"), "help-browser");
   ajuda->setShortcut(QKeySequence::HelpContents);
@@ -195,6 +201,8 @@ void TfrmMenu::criarComandos() {
   abrirCom(matPrm, "emblem-package", [this] { TfchProdClass(contexto()).List(); });
   abrirCom(gruposProd, "folder-new", [this] { TfchGrpProdClass(contexto()).List(); });
   abrirCom(convUnid, "accessories-calculator", [this] { TdlgConvUnid::Exb(contexto(), false, this); });
+  abrirCom(expSap, "document-send",
+           [this] { TdtmExpCliForm_OsvikSAP(contexto(), m_settings.SAP_Dir, this).Exb(); });
   abrirCom(backupDB, "document-save", [this] { copiaSeguranca().actBackupDB(); });
   abrirCom(restoreDB, "document-revert", [this] { copiaSeguranca().actRestoreDB(); });
   abrirCom(forn, "contact-new", [this] { TfchFornClass(contexto()).List(); });
@@ -203,6 +211,19 @@ void TfrmMenu::criarComandos() {
   abrirCom(emp, "user-info", [this] {
     TfchEmpClass(contexto()).List();
     Mostrar_Empresa();
+  });
+  abrirCom(rptForn, "format-justify-left", [this] { ExbRptForn(contexto(), false, 0, this); });
+  abrirCom(rptFornProd, "document-print-preview", [this] { TdlgRptForn::Exb(contexto(), this); });
+  abrirCom(rptProd, "document-print-preview", [this] { TdlgRptProd::Exb(contexto(), this); });
+  abrirCom(rptCliProd, "document-print-preview", [this] { TdlgRptCliProd::Exb(contexto(), 0, this); });
+  abrirCom(rptForm, "document-print-preview", [this] { TdlgRptForm::Exb(contexto(), this); });
+  abrirCom(rptLstNutr, "format-justify-left", [this] { TdlgRptLstForm_Nutr::Exb(contexto(), this); });
+  abrirCom(rptLstProd, "format-justify-left", [this] { TdlgRptLstForm_Prod::Exb(contexto(), this); });
+  abrirCom(xlsCliSol, "document-save-as", [this] {
+    TdtmRptCliForm(contexto(), m_dtm.folders().dirUsuario, m_settings.CotDolar, this).Exb();
+  });
+  abrirCom(xlsCliSolOsvik, "document-save-as", [this] {
+    TdtmRptCliForm(contexto(), m_dtm.folders().dirUsuario, m_settings.CotDolar, this).Exb_Osvik();
   });
   connect(testes, &QAction::triggered, this, [this] { executar([this] { actTestesExecute(); }); });
   connect(cot, &QAction::triggered, this, [this] { executar([this] { actCotExecute(); }); });

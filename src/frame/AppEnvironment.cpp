@@ -21,4 +21,12 @@ AppEnvironment AppEnvironment::init(const QString& appDir, const QStringList& ar
   return env;
 }
 
+// The program speaks Brazilian Portuguese: without a real system locale (C, POSIX) it
+// formats and reads numbers and dates as pt_BR rather than in English.
+QLocale AppEnvironment::localePrograma(const QLocale& sistema) {
+  if (sistema.language() == QLocale::C)
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+  return sistema;
+}
+
 } // namespace qv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include "frame/Folders.h"
 #include "frame/Settings.h"
 
@@ -16,6 +17,8 @@ struct AppEnvironment {
   bool debug = false;
 
   static AppEnvironment init(const QString& appDir, const QStringList& arguments);
+  // The locale the program formats and reads with, given the system's.
+  static QLocale localePrograma(const QLocale& sistema);
 };
 
 } // namespace qv

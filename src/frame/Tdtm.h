@@ -47,6 +47,7 @@ public:
 
   DataServices& services();
   const Folders& folders() const { return m_folders; }
+  const Settings& settings() const { return m_settings; }
   Prompter& prompter() { return m_prompter; }
   TNDBDic& Dic() { return *m_dic; }
 

@@ -31,7 +31,19 @@ QString aplicarMascara(const QString& padrao, const QVariant& valor) {
   QLocale loc;
   if (!corpo.contains(u','))
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
-  return padrao.left(ini) + loc.toString(v, 'f', casas) + padrao.mid(fim + 1);
+  QString numero = loc.toString(v, 'f', casas);
+  // Zeros before the point ask for that many digits at least ("#,00": 0.3 is "00").
+  const qsizetype zeros = (ponto < 0 ? corpo : corpo.left(ponto)).count(u'0');
+  qsizetype digitos = 0;
+  for (const QChar c : numero) {
+    if (c == loc.decimalPoint().front())
+      break;
+    digitos += c.isDigit() ? 1 : 0;
+  }
+  if (digitos < zeros)
+    numero.insert(numero.startsWith(loc.negativeSign()) ? loc.negativeSign().size() : 0,
+                  QString(zeros - digitos, u'0'));
+  return padrao.left(ini) + numero + padrao.mid(fim + 1);
 }
 
 Formatador mascara(const QString& padrao) {

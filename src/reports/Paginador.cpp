@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <algorithm>
+#include <limits>
 
 namespace qv {
 
@@ -39,6 +40,7 @@ double larguraTexto(const QFont& f, const QString& texto) {
 } // namespace
 
 RelatorioPaginado Paginador::paginar(const Relatorio& rel) {
+  m_raiz = &rel;
   m_rel = &rel;
   m_saida = RelatorioPaginado{};
   m_saida.nome = rel.nome;
@@ -49,6 +51,13 @@ RelatorioPaginado Paginador::paginar(const Relatorio& rel) {
     if (e.tipo == Elemento::Tipo::Campo)
       m_saida.titulosDados << e.titulo;
   novaPagina();
+  percorrer(rel);
+  fecharPagina();
+  preencherPaginas();
+  return std::move(m_saida);
+}
+
+void Paginador::percorrer(const Relatorio& rel) {
   colocar(rel.titulo, {0, rel.linhas.quantidade()});
   const int n = rel.linhas.quantidade();
   const int nGrupos = static_cast<int>(rel.grupos.size());
@@ -63,14 +72,50 @@ RelatorioPaginado Paginador::paginar(const Relatorio& rel) {
       fecharGrupos(mudou, i);
     abrirGrupos(mudou, i);
     colocar(rel.detalhe, {i, i + 1});
-    guardarDados(i);
+    if (&rel == m_raiz && !m_medindo)
+      guardarDados(i);
   }
   if (n > 0)
     fecharGrupos(0, n);
   colocar(rel.resumo, {0, n});
-  fecharPagina();
-  preencherPaginas();
-  return std::move(m_saida);
+}
+
+// A block that fits on a page but not in what is left of this one starts a new page.
+void Paginador::manterJunto(double altura) {
+  const double cabecalho = m_raiz->cabecalhoPagina.vazia() ? 0 : alturaDe(m_raiz->cabecalhoPagina);
+  const double util = m_limite - m_area.top() - cabecalho;
+  if (m_y + altura > m_limite + 1e-6 && altura <= util && !m_paginaSoComCabecalhos) {
+    fecharPagina();
+    novaPagina();
+  }
+}
+
+void Paginador::colocarSub(const Relatorio& sub, bool juntos) {
+  if (juntos && !m_medindo && !m_paginaSoComCabecalhos)
+    manterJunto(medir([&] { colocarSub(sub, false); }));
+  const Relatorio* externo = m_rel;
+  std::vector<int> gruposExternos = std::move(m_inicioGrupo);
+  m_inicioGrupo.clear();
+  m_rel = &sub;
+  percorrer(sub);
+  m_rel = externo;
+  m_inicioGrupo = std::move(gruposExternos);
+}
+
+double Paginador::medir(const std::function<void()>& colocacao) {
+  const double y = m_y;
+  const double limite = m_limite;
+  const bool soCabecalhos = m_paginaSoComCabecalhos;
+  const bool medindo = m_medindo;
+  m_medindo = true;
+  m_limite = std::numeric_limits<double>::max();
+  colocacao();
+  const double h = m_y - y;
+  m_medindo = medindo;
+  m_y = y;
+  m_limite = limite;
+  m_paginaSoComCabecalhos = soCabecalhos;
+  return h;
 }
 
 void Paginador::abrirGrupos(int desde, int linha) {
@@ -78,7 +123,7 @@ void Paginador::abrirGrupos(int desde, int linha) {
     const Grupo& gr = m_rel->grupos[g];
     m_inicioGrupo.resize(static_cast<size_t>(g));
     // The first group opens on the first page, after the title.
-    if (gr.novaPagina && linha > 0 && !m_paginaSoComCabecalhos) {
+    if (gr.novaPagina && linha > 0 && !m_paginaSoComCabecalhos && !m_medindo) {
       fecharPagina();
       novaPagina();
     }
@@ -105,8 +150,8 @@ void Paginador::guardarDados(int linha) {
 void Paginador::novaPagina() {
   m_saida.paginas.emplace_back();
   m_y = m_area.top();
-  m_limite = m_area.bottom() - (m_rel->rodapePagina.vazia() ? 0 : alturaDe(m_rel->rodapePagina));
-  colocar(m_rel->cabecalhoPagina, {0, 0}, false);
+  m_limite = m_area.bottom() - (m_raiz->rodapePagina.vazia() ? 0 : alturaDe(m_raiz->rodapePagina));
+  colocar(m_raiz->cabecalhoPagina, {0, 0}, false);
   // A group that goes on over the page break shows its header again.
   if (!m_repetindo) {
     m_repetindo = true;
@@ -119,10 +164,10 @@ void Paginador::novaPagina() {
 }
 
 void Paginador::fecharPagina() {
-  if (m_rel->rodapePagina.vazia())
+  if (m_raiz->rodapePagina.vazia())
     return;
   m_y = m_limite;
-  colocar(m_rel->rodapePagina, {0, 0}, false);
+  colocar(m_raiz->rodapePagina, {0, 0}, false);
 }
 
 double Paginador::alturaDe(const Banda& b) const {
@@ -145,13 +190,15 @@ void Paginador::colocar(const Banda& b, Faixa faixa, bool podeQuebrar) {
       h = std::max(h, e.ret.top() + std::max(e.ret.height(),
                                              alturaTexto(e.fonte, e.ret.width(), textoDe(e, faixa))));
   }
+  if (podeQuebrar && b.juntos && !m_medindo && !m_paginaSoComCabecalhos)
+    manterJunto(medir([&] { colocar(b, faixa, false); }));
   if (podeQuebrar && m_y + h > m_limite + 1e-6 && !m_paginaSoComCabecalhos) {
     fecharPagina();
     novaPagina();
   }
   const double topo = m_y;
   for (const Elemento& e : b.elementos)
-    if (&e != tabela)
+    if (&e != tabela && e.tipo != Elemento::Tipo::SubRelatorio)
       colocarElemento(e, topo, faixa);
   m_y = topo + h;
   if (podeQuebrar)
@@ -161,6 +208,12 @@ void Paginador::colocar(const Banda& b, Faixa faixa, bool podeQuebrar) {
     colocarTabela(*tabela->tabela, tabela->ret);
     m_y = std::max(m_y, topo + h);
   }
+  for (const Elemento& e : b.elementos)
+    if (e.tipo == Elemento::Tipo::SubRelatorio && e.sub)
+      if (const std::shared_ptr<const Relatorio> sub = e.sub(m_rel->linhas.trecho(faixa.de, faixa.ate))) {
+        m_y += e.ret.top();
+        colocarSub(*sub, e.juntos);
+      }
 }
 
 QString Paginador::textoDe(const Elemento& e, Faixa faixa) const {
@@ -182,6 +235,8 @@ QString Paginador::textoDe(const Elemento& e, Faixa faixa) const {
 }
 
 void Paginador::colocarElemento(const Elemento& e, double topo, Faixa faixa) {
+  if (m_medindo)
+    return;
   ItemPagina it;
   it.ret = e.ret.translated(m_area.left(), topo);
   it.fonte = e.fonte;
@@ -218,30 +273,62 @@ void Paginador::colocarTabela(const TabelaCruzada& t, QRectF ret) {
   const int nc = g.colunas();
   if (nc == 0)
     return;
+  const int nDim = static_cast<int>(t.dimLinhas.size());
+  // A heading of an upper row (a nutrient group) stands over the columns it heads.
+  const auto vao = [&](int l, int c) {
+    int n = 1;
+    if (l < g.linhasCabecalho - 1 && c >= nDim && !g.celulas[l].at(c).isEmpty())
+      while (c + n < nc && g.celulas[l].at(c + n).isEmpty())
+        ++n;
+    return n;
+  };
   std::vector<double> larg(static_cast<size_t>(nc), 0);
-  for (const QStringList& linha : g.celulas)
+  for (int l = 0; l < static_cast<int>(g.celulas.size()); ++l)
     for (int c = 0; c < nc; ++c)
-      larg[c] = std::max(larg[c], larguraTexto(t.fonte, linha.at(c)) + 2);
+      if (vao(l, c) == 1)
+        larg[c] = std::max(larg[c], larguraTexto(t.fonte, g.celulas[l].at(c)) + 2);
   double total = 0;
   for (double w : larg)
     total += w;
   const double disponivel = m_area.width() - ret.left();
+  if (total > disponivel) {
+    // Too wide: the name columns give way first, so every value keeps its width.
+    constexpr double kMinimoNome = 12;
+    double folga = 0;
+    for (int c = 0; c < nDim; ++c)
+      folga += std::max(0.0, larg[c] - kMinimoNome);
+    const double corte = std::min(total - disponivel, folga);
+    for (int c = 0; c < nDim && folga > 0; ++c)
+      larg[c] -= std::max(0.0, larg[c] - kMinimoNome) * corte / folga;
+    total -= corte;
+  }
   if (total > disponivel || t.larguraTotal)
     for (double& w : larg)
       w *= disponivel / total;
   auto celulas = [&](int l) {
+    if (m_medindo) {
+      m_y += t.alturaLinha;
+      return;
+    }
     double x = m_area.left() + ret.left();
-    for (int c = 0; c < nc; ++c) {
+    for (int c = 0; c < nc;) {
+      const int n = vao(l, c);
+      double largura = 0;
+      for (int k = c; k < c + n; ++k)
+        largura += larg[k];
       ItemPagina it;
-      it.ret = QRectF(x, m_y, larg[c], t.alturaLinha);
+      it.ret = QRectF(x, m_y, largura, t.alturaLinha);
       it.texto = g.celulas[l].at(c);
       it.fonte = t.fonte;
       it.fundo = g.cor(c, l);
       it.moldura = true;
-      if (l >= g.linhasCabecalho && c >= t.dimLinhas.size())
+      if (l >= g.linhasCabecalho && c >= nDim)
         it.alinhamento = Qt::AlignRight | Qt::AlignVCenter;
+      else if (n > 1)
+        it.alinhamento = Qt::AlignHCenter | Qt::AlignVCenter;
       m_saida.paginas.back().itens.push_back(std::move(it));
-      x += larg[c];
+      x += largura;
+      c += n;
     }
     m_y += t.alturaLinha;
   };

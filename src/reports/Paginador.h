@@ -4,6 +4,7 @@
 #include "reports/Relatorio.h"
 
 #include <QDateTime>
+#include <functional>
 
 namespace qv {
 
@@ -18,6 +19,10 @@ private:
     int de = 0;
     int ate = 0;
   };
+  void percorrer(const Relatorio& rel);
+  void colocarSub(const Relatorio& sub, bool juntos);
+  double medir(const std::function<void()>& colocacao);
+  void manterJunto(double altura);
   void novaPagina();
   void fecharPagina();
   void colocar(const Banda& b, Faixa faixa, bool podeQuebrar = true);
@@ -31,7 +36,8 @@ private:
   void preencherPaginas();
 
   QDateTime m_momento;
-  const Relatorio* m_rel = nullptr;
+  const Relatorio* m_raiz = nullptr; // owns the page header and footer
+  const Relatorio* m_rel = nullptr;  // the report whose rows are running (a sub-report's inside a band)
   RelatorioPaginado m_saida;
   QRectF m_area;   // the printable area, mm
   double m_y = 0;  // the next band's top
@@ -39,6 +45,7 @@ private:
   bool m_paginaSoComCabecalhos = true;
   std::vector<int> m_inicioGrupo; // the first row of each open group
   bool m_repetindo = false;
+  bool m_medindo = false; // a dry run that only measures a block's height
 };
 
 } // namespace qv

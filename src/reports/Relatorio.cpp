@@ -37,4 +37,13 @@ Elemento Elemento::linha(QRectF r) {
   return e;
 }
 
+Elemento Elemento::subRelatorio(FabricaSubRelatorio f, bool juntos, double espaco) {
+  Elemento e;
+  e.tipo = Tipo::SubRelatorio;
+  e.ret = QRectF(0, espaco, 0, 0);
+  e.sub = std::move(f);
+  e.juntos = juntos;
+  return e;
+}
+
 } // namespace qv

@@ -19,15 +19,20 @@ class QPainter;
 namespace qv {
 
 class Linhas;
+struct Relatorio;
 struct TabelaCruzada;
 
 // Draws a chart (or any picture) into a rectangle of the device, from the rows of the
 // group the band belongs to (every row for a title or summary band).
 using DesenhoBanda = std::function<void(QPainter&, const QRectF&, const Linhas&)>;
 
+// A report laid out inside a band from the rows of that band (a solution's raw materials
+// under its header); it runs on over the same pages, under the outer page header and footer.
+using FabricaSubRelatorio = std::function<std::shared_ptr<const Relatorio>(const Linhas&)>;
+
 // One thing placed on a band; positions in millimetres from the band's top left.
 struct Elemento {
-  enum class Tipo { Texto, Campo, Soma, Linha, Imagem, Desenho, Tabela };
+  enum class Tipo { Texto, Campo, Soma, Linha, Imagem, Desenho, Tabela, SubRelatorio };
   Tipo tipo = Tipo::Texto;
   QRectF ret;
   QString texto;  // Texto: the caption; "{pagina}", "{paginas}" and "{datahora}" are filled in
@@ -40,6 +45,10 @@ struct Elemento {
   QImage imagem;
   DesenhoBanda desenho;
   std::shared_ptr<const TabelaCruzada> tabela;
+  // SubRelatorio: stacked below the band's other elements, in order, ret.top() apart;
+  // juntos keeps it on one page when it fits on one.
+  FabricaSubRelatorio sub;
+  bool juntos = false;
 
   static Elemento rotulo(QRectF r, QString t, QFont f = QFont(QStringLiteral("Arial"), 10),
                          Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter);
@@ -48,6 +57,7 @@ struct Elemento {
   static Elemento soma(QRectF r, QString coluna, QString mascaraNum,
                        Qt::Alignment a = Qt::AlignRight | Qt::AlignVCenter);
   static Elemento linha(QRectF r);
+  static Elemento subRelatorio(FabricaSubRelatorio f, bool juntos = true, double espaco = 0);
 };
 
 // A horizontal strip of elements; its height grows with wrapping texts and tables.
@@ -55,6 +65,7 @@ struct Banda {
   double altura = 0;
   std::vector<Elemento> elementos;
   bool visivel = true;
+  bool juntos = false; // with its sub-reports, kept on one page when it fits on one
   bool vazia() const { return elementos.empty() || !visivel; }
 };
 

@@ -15,11 +15,20 @@ QStringList chave(const Linhas& l, int linha, const QStringList& dims) {
 }
 
 // Distinct keys, sorted part by part as texts.
-std::vector<QStringList> distintas(const Linhas& l, const QStringList& dims) {
+std::vector<QStringList> distintas(const Linhas& l, const QStringList& dims, bool vaziosNoFim) {
   std::vector<QStringList> r;
   for (int i = 0; i < l.quantidade(); ++i)
     r.push_back(chave(l, i, dims));
-  std::sort(r.begin(), r.end());
+  std::sort(r.begin(), r.end(), [vaziosNoFim](const QStringList& a, const QStringList& b) {
+    for (qsizetype k = 0; k < a.size(); ++k) {
+      if (a[k] == b[k])
+        continue;
+      if (vaziosNoFim && (a[k].isEmpty() || b[k].isEmpty()))
+        return b[k].isEmpty();
+      return a[k] < b[k];
+    }
+    return false;
+  });
   r.erase(std::unique(r.begin(), r.end()), r.end());
   return r;
 }
@@ -27,8 +36,8 @@ std::vector<QStringList> distintas(const Linhas& l, const QStringList& dims) {
 } // namespace
 
 TabelaCruzada::Grade TabelaCruzada::montar() const {
-  const auto cols = distintas(linhas, dimColunas);
-  const auto lins = distintas(linhas, dimLinhas);
+  const auto cols = distintas(linhas, dimColunas, vaziosNoFim);
+  const auto lins = distintas(linhas, dimLinhas, vaziosNoFim);
   QMap<QStringList, QVariant> valores;
   for (int i = 0; i < linhas.quantidade(); ++i)
     valores.insert(chave(linhas, i, dimLinhas) + QStringList{QStringLiteral("\x1f")} + chave(linhas, i, dimColunas),

@@ -24,6 +24,7 @@ struct TabelaCruzada {
   QFont fonte = QFont(QStringLiteral("Arial"), 8);
   double alturaLinha = 4.5;
   bool larguraTotal = true; // stretched to the band's width
+  bool vaziosNoFim = false;  // an empty dimension value comes after the others (an empty group heading last)
   // Hooks: a cell's background, a caption's text, a row dimension's heading.
   std::function<QColor(int coluna, int linha)> corCelula;
   std::function<QString(int coluna, int linha, const QString& valor, const QString& texto)> legenda;

@@ -1,13 +1,13 @@
 // "Backup" and "Restaurar" of the ribbon as a user runs them: the real file dialogs and
 // message boxes, answered as a user answers them.
 #include "ProgramFixture.h"
+#include "UiAcoes.h"
 
 #include "frame/DatabaseCopier.h"
 #include "frame/SqlTrace.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QSqlRecord>
 
 using namespace qv;
@@ -21,19 +21,15 @@ QStringList dados(const QSqlDatabase& db) {
   return test::todasAsLinhas(db);
 }
 
-// Answers the next file dialog with a path; `proposto` receives what it offered.
-void escolherArquivo(QString& titulo, QString& proposto, const QString& caminho,
-                     const std::function<void()>& depois) {
+// Answers the next file dialog with a path; `titulo` and `proposto` receive what it showed.
+void aoEscolherArquivo(QString& titulo, QString& proposto, const QString& caminho,
+                       const std::function<void()>& depois) {
   aoMostrar<QFileDialog>([&titulo, &proposto, caminho, depois](QFileDialog* d) {
     titulo = d->windowTitle();
     proposto = d->selectedFiles().value(0);
-    // Typed into the name box, as a user does: selecting a file waits for the folder's listing.
-    auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(nome, nullptr);
-    nome->setText(caminho);
     if (depois)
       depois();
-    static_cast<QDialog*>(d)->accept(); // as the dialog's own button does
+    escolherArquivo(d, caminho);
   });
 }
 
@@ -50,7 +46,7 @@ TEST_P(BackupNoPrograma, BackupThenRestoreOverTheCurrentDatabase) {
   QString titulo, proposto;
   Mensagem concluido;
   const QString arquivo = dirBackup + "copia.qv1dbz";
-  escolherArquivo(titulo, proposto, arquivo, [&] { responder(concluido, QMessageBox::Ok); });
+  aoEscolherArquivo(titulo, proposto, arquivo, [&] { responder(concluido, QMessageBox::Ok); });
   p.comando("actBackupDB");
   EXPECT_EQ(titulo, "Selecione o local e o nome do arquivo de destino");
   EXPECT_TRUE(QFileInfo(proposto).fileName().startsWith("test ")) << proposto.toStdString();
@@ -63,8 +59,8 @@ TEST_P(BackupNoPrograma, BackupThenRestoreOverTheCurrentDatabase) {
   p.db().close(); // the test's own connection: the program's is the only one left
   QString tituloOrigem, tituloDestino, destinoProposto, origemProposta;
   Mensagem pergunta, renomeado;
-  escolherArquivo(tituloOrigem, origemProposta, arquivo, [&] {
-    escolherArquivo(tituloDestino, destinoProposto, banco, [&] {
+  aoEscolherArquivo(tituloOrigem, origemProposta, arquivo, [&] {
+    aoEscolherArquivo(tituloDestino, destinoProposto, banco, [&] {
       aoMostrar<QMessageBox>([&](QMessageBox* box) {
         pergunta = {box->text(), box->icon(), box->standardButtons()};
         responder(renomeado, QMessageBox::Ok);

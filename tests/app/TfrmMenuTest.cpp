@@ -78,21 +78,21 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
       {"actEmp", "&Empresa", "Cadastro da empresa", "Principal", "Outros", false},
       {"actTestes", "MOSEK", "", "Principal", "Outros", false},
       {"actCot", "&Atualizar Cotação", "Atualizar a cotação do dólar", "Principal", "Cotação", true},
-      {"actRptForn", "&Fornecedores", "Listagem de Fornecedores", "Relatórios", "Fornecedores", false, false},
+      {"actRptForn", "&Fornecedores", "Listagem de Fornecedores", "Relatórios", "Fornecedores", false},
       {"actRptForn_Prod", "F&ornecedores e Matérias Primas", "Listagem de Fornecedores e Matérias Primas",
-       "Relatórios", "Fornecedores", false, false},
+       "Relatórios", "Fornecedores", false},
       {"actRptProd", "&Matérias Primas da Biblioteca", "Listagem de Matérias Primas da Biblioteca",
-       "Relatórios", "Matérias Primas", false, false},
+       "Relatórios", "Matérias Primas", false},
       {"actRptCliProd", "M&atérias Primas do Cliente", "Listagem de Matérias Primas do Cliente", "Relatórios",
-       "Matérias Primas", false, false},
-      {"actRptForm", "&Relatório de Soluções", "", "Relatórios", "Soluções", false, false},
+       "Matérias Primas", false},
+      {"actRptForm", "&Relatório de Soluções", "", "Relatórios", "Soluções", false},
       {"actXlsCliSol", "&Soluções do Cliente", "Planilha de Soluções do Cliente", "Relatórios", "Soluções",
-       false, false},
-      {"actXlsCliSol_Osvik", "Sol&uções do Cliente - Osvik", "", "Relatórios", "Soluções", false, false},
+       false},
+      {"actXlsCliSol_Osvik", "Sol&uções do Cliente - Osvik", "", "Relatórios", "Soluções", false},
       {"actRptLstForm_Nutr", "S&oluções com Composição Nutricional",
-       "Listagem de Soluções com Composição Nutricional", "Relatórios", "Soluções", false, false},
+       "Listagem de Soluções com Composição Nutricional", "Relatórios", "Soluções", false},
       {"actRptLstForm_Prod", "So&luções com Composição de Matérias Primas",
-       "Listagem de Soluções com Composição de Matérias Primas", "Relatórios", "Soluções", false, false},
+       "Listagem de Soluções com Composição de Matérias Primas", "Relatórios", "Soluções", false},
       {"actConfig", "&Configurações", "Configurações do Quorvane", "Ferramentas e Ajuda", "Ferramentas",
        true},
       {"actConvUnid", "C&onversão de Unidades", "Tabela de conversão de unidades", "Ferramentas e Ajuda",
@@ -101,7 +101,7 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
       {"actRestoreDB", "&Restaurar", "Restaurar Banco de Dados", "Ferramentas e Ajuda", "Banco de Dados",
        false},
       {"actExpCliForm_OsvikSAP", "Lista Técnica Osvik SAP", "Exportação de Lista Técnica para Osvik SAP",
-       "Ferramentas e Ajuda", "Integração", false, false},
+       "Ferramentas e Ajuda", "Integração", false},
       {"actAjuda", "&Ajuda do Quorvane", "Ajuda do Quorvane", "Ferramentas e Ajuda", "Ajuda", true},
       {"actSobre", "&Sobre", "Sobre os autores do Quorvane", "Ferramentas e Ajuda", "Ajuda", false},
       {"actSair", "&Sair", "", "", "", false},
@@ -129,8 +129,8 @@ TEST(TfrmMenu, EveryCommandHasItsCaptionHintScreenTipAndPlace) {
   for (const auto& c : cases)
     esperados << QLatin1String(c.name);
   EXPECT_EQ(nomes, esperados);
-  // The report tab has no window yet, so it is not shown; the window opens on the tools.
-  EXPECT_EQ(m.frm.ribbon()->visibleTabs(), QStringList({"Principal", "Ferramentas e Ajuda"}));
+  // The window opens on the tools.
+  EXPECT_EQ(m.frm.ribbon()->visibleTabs(), QStringList({"Principal", "Relatórios", "Ferramentas e Ajuda"}));
   EXPECT_EQ(m.frm.ribbon()->currentTab(), "Ferramentas e Ajuda");
   EXPECT_EQ(m.frm.windowTitle(), "Quorvane");
   EXPECT_EQ(m.frm.minimumSize(), QSize(600, 570));
@@ -210,7 +210,7 @@ TEST(TfrmMenu, HelpOpensTheProgramsOwnIndexPage) {
 
 TEST(TfrmMenu, HelpPagesCoverTheMainWindowAndAnOptimisation) {
   const QString dir = test::sourceDir() + "/help/";
-  for (const char* page : {"index.html", "janela-principal.html", "otimizacao.html", "configuracoes.html"}) {
+  for (const char* page : {"index.html", "janela-principal.html", "otimizacao.html", "configuracoes.html", "relatorios.html"}) {
     SCOPED_TRACE(page);
     QFile f(dir + page);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

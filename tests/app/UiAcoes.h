@@ -9,6 +9,7 @@
 #include "framework/NdlgLista.h"
 
 #include <QKeyEvent>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -37,6 +38,15 @@ inline void escolher(TNDBLookupComboBox* lkp, const QVariant& chave) {
 
 inline QModelIndex celula(TNDataSetModel* m, int row, const char* campo) {
   return m->index(row, m->columnOfField(QLatin1String(campo)));
+}
+
+// Types a file name into a file dialog and accepts it, as its button does: a selection made
+// while the dialog still loads its folder can be replaced by the suggested name.
+inline void escolherArquivo(QFileDialog* d, const QString& arquivo) {
+  auto* nome = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(nome, nullptr);
+  nome->setText(arquivo);
+  static_cast<QDialog*>(d)->accept();
 }
 
 inline void fotografar(QWidget* w, const QString& nome) {

@@ -1,5 +1,7 @@
 #include "masterdata/ui/PaginaBibliotecaCli.h"
 
+#include "reports/biblioteca/ui/TdlgRptProd.h"
+
 #include "data/CodeTables.h"
 #include "data/EUserException.h"
 #include "data/NDBDicDomain.h"
@@ -153,7 +155,12 @@ PaginaBibliotecaCli::PaginaBibliotecaCli(TNdlgFichaPags& form, std::function<dou
   btnSolMicro->setObjectName(QStringLiteral("btnSolMicro"));
   btnSolMicro->setAutoDefault(false);
   connect(btnSolMicro, &QPushButton::clicked, this, &PaginaBibliotecaCli::SolucoesMicronutrientes);
-  // The library report joins this bar with its window.
+  btnRptCliProd = new QPushButton(QStringLiteral("Matérias-Primas"));
+  btnRptCliProd->setObjectName(QStringLiteral("btnRptCliProd"));
+  btnRptCliProd->setAutoDefault(false);
+  connect(btnRptCliProd, &QPushButton::clicked, this,
+          [this] { TdlgRptCliProd::Exb(m_form.contexto(), cliId(), &m_form); });
+  base->addWidget(btnRptCliProd);
   base->addWidget(btnSolMicro);
   base->addStretch();
   base->addWidget(btnNovaMatPrm);

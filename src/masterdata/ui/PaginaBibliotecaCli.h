@@ -36,7 +36,7 @@ public:
   TNDBTextCombo* cmbMoeda;
   QLabel* lblAcresc;
   TNDBEdit *edtAcresc, *edtMargem;
-  QPushButton *btnSelecionar, *btnNovaMatPrm, *btnSolMicro;
+  QPushButton *btnSelecionar, *btnNovaMatPrm, *btnSolMicro, *btnRptCliProd;
   TNDBGrid *grdProd, *grdComp;
   ModeloGrupos* mdlProd;
   TNDataSetModel* mdlComp;

@@ -1,5 +1,9 @@
 #include "masterdata/ui/TfchForn.h"
 
+#include "reports/biblioteca/ui/ExbRptBiblioteca.h"
+
+#include <QPushButton>
+
 #include "masterdata/ui/TfchProd.h"
 
 #include "masterdata/ui/FichaCadastro.h"
@@ -54,7 +58,24 @@ void TfchFornClass::List() const {
 const QString TlstForn::kSql =
     QStringLiteral("select Forn_Id, Forn_RS, Forn_Fone, Forn_Cidade, Forn_UF from Forn order by Forn_RS");
 
-// The supplier report ("Relatório") joins this list when that report exists.
+TlstForn::TlstForn(const TNContexto& ctx, QWidget* parent) : TNdlgLista(ctx, parent) {
+  btnRelatorio = new QPushButton(QStringLiteral("Relatório"), pnlDBBtn);
+  btnRelatorio->setObjectName(QStringLiteral("btnRelatorio"));
+  btnRelatorio->setEnabled(false);
+  adicionarBotao(btnRelatorio);
+  connect(btnRelatorio, &QPushButton::clicked, this, [this] {
+    if (btnRelatorio->isEnabled())
+      ExbRptForn(contexto(), true, cdsMestre->FieldByName(QStringLiteral("FORN_ID")).Value().toInt(), this);
+  });
+  connect(cdsMestre, &TNDataSet::scrolled, this, &TlstForn::AtualizarBotoes);
+}
+
+void TlstForn::AtualizarBotoes() {
+  TNdlgLista::AtualizarBotoes();
+  if (btnRelatorio)
+    btnRelatorio->setEnabled(btnEdt->isEnabled());
+}
+
 void TlstForn::Preparar(const TNdlgFichaClass* ficha) {
   TNdlgLista::Preparar(QStringLiteral("Cadastro de Fornecedores"), kSql, ficha, nullptr,
                        QStringLiteral("Forn_Id"));

@@ -3,6 +3,8 @@
 #include "framework/NdlgFicha.h"
 #include "framework/NdlgLista.h"
 
+class QPushButton;
+
 namespace qv {
 
 class PaginaDependente;
@@ -29,8 +31,12 @@ class TlstForn : public TNdlgLista {
   Q_OBJECT
 public:
   static const QString kSql;
-  using TNdlgLista::TNdlgLista;
+  explicit TlstForn(const TNContexto& ctx, QWidget* parent = nullptr);
   void Preparar(const TNdlgFichaClass* ficha);
+  void AtualizarBotoes() override;
+
+  // The current supplier's report with its raw materials.
+  QPushButton* btnRelatorio;
 };
 
 } // namespace qv

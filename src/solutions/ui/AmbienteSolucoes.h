@@ -27,6 +27,9 @@ struct AmbienteSolucoes {
   std::function<void()> listaClientes;
   // Mails a file through the program's mail; the chart viewer offers mailing only when set.
   std::function<void(const QString& arquivo)> enviarArquivo;
+  // Shows the analytic report of a stored solution (a report above these windows); the
+  // results page offers "Analítico" only when it is set.
+  std::function<void(int formId, QWidget* parent)> relatorioAnalitico;
 };
 
 } // namespace qv

@@ -18,6 +18,10 @@ const QColor kCores[] = {QColor(0x1f77b4), QColor(0xff7f0e), QColor(0x2ca02c), Q
 
 } // namespace
 
+QColor CorFatia(int i) {
+  return kCores[static_cast<size_t>(i) % std::size(kCores)];
+}
+
 std::unique_ptr<QChart> CriarGrafico(const DadosGrafico& dados) {
   auto chart = std::make_unique<QChart>();
   chart->setTitle(TituloGrafico(dados.tipo));
@@ -34,7 +38,7 @@ std::unique_ptr<QChart> CriarGrafico(const DadosGrafico& dados) {
     QPieSlice* s = serie->append(TextoLegendaGrafico(f, total), f.valor);
     s->setLabelVisible(false);
     s->setBorderWidth(1);
-    s->setBrush(kCores[(serie->count() - 1) % std::size(kCores)]);
+    s->setBrush(CorFatia(static_cast<int>(serie->count()) - 1));
   }
   chart->addSeries(serie);
   chart->legend()->setAlignment(Qt::AlignLeft);

@@ -69,7 +69,7 @@ public:
   QLabel* lblAviso;
   QLabel *lblCusto = nullptr, *lblPreco = nullptr, *lblAcresc = nullptr;
   QLabel *lblSolCusto = nullptr, *lblSolCustoDolar = nullptr, *lblSolPreco = nullptr, *lblSolQt = nullptr;
-  QPushButton *btnGrpProp = nullptr, *btnGrpCusto = nullptr;
+  QPushButton *btnRptAnl = nullptr, *btnGrpProp = nullptr, *btnGrpCusto = nullptr;
   ModeloGrupos *mdlNutr, *mdlProd;
   // On the results page of an infeasible solution: why, and the changes to apply.
   PainelInviabilidade* pnlInviavel = nullptr;
@@ -99,6 +99,7 @@ private:
   void comPaginaFechada(const std::function<void()>& trabalho);
   void mostrarResultados();
   QPushButton* botaoGrafico(const QString& texto, const QString& dica);
+  void mostrarAnalitico();
   void mostrarGrafico(TipoGrafico tipo);
   void mostrarExplicacao();
   bool aplicarAlteracao(const AlteracaoProposta& a);

@@ -432,6 +432,10 @@ void TfchForm::criarPaginaSol() {
   lblSolPreco = valor(QStringLiteral("Preço"));
   lblSolQt = valor(QStringLiteral("Quantidade"));
   barra->addStretch();
+  btnRptAnl = botaoGrafico(QStringLiteral("Analítico"), QStringLiteral("Relatório Analítico"));
+  btnRptAnl->setVisible(static_cast<bool>(m_ambiente.relatorioAnalitico));
+  barra->addWidget(btnRptAnl);
+  connect(btnRptAnl, &QPushButton::clicked, this, [this] { mostrarAnalitico(); });
   btnGrpProp = botaoGrafico(QStringLiteral("Matérias Primas (%)"), QStringLiteral("Gráfico Matérias Primas (%)"));
   btnGrpCusto = botaoGrafico(QStringLiteral("Matérias Primas ($)"), QStringLiteral("Gráfico Matérias Primas ($)"));
   barra->addWidget(btnGrpProp);
@@ -446,6 +450,14 @@ QPushButton* TfchForm::botaoGrafico(const QString& texto, const QString& dica) {
   auto* b = new QPushButton(texto);
   b->setToolTip(dica);
   return b;
+}
+
+// The report reads what is stored; a pending edit of the solution is posted first.
+void TfchForm::mostrarAnalitico() {
+  TNDataSet& form = m_doc->sdForm();
+  if (form.State() == TNDataSetState::Edit || form.State() == TNDataSetState::Insert)
+    form.Post();
+  m_ambiente.relatorioAnalitico(form.FieldByName(QStringLiteral("FORM_ID")).AsInteger(), this);
 }
 
 void TfchForm::mostrarGrafico(TipoGrafico tipo) {

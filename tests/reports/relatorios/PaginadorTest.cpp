@@ -85,10 +85,79 @@ struct CasoMascara {
 TEST_F(PaginadorTest, Mascaras) {
   const CasoMascara casos[] = {{"0.00", 2500, "2500,00"},   {"#,0.00", 2500, "2.500,00"}, {"$ 0.00", 12.5, "$ 12,50"},
                                {"0.0%", 37.25, "37,3%"},     {"#,00", 12345.6, "12.346"},  {"0.00 Kg", 3, "3,00 Kg"},
-                               {"$ 0.0000", 5.1, "$ 5,1000"}};
+                               {"$ 0.0000", 5.1, "$ 5,1000"}, {"#,00", 45.6, "46"},      {"#,00", 0.3, "00"},
+                               {"#,00", 7, "07"}};
   for (const auto& c : casos)
     EXPECT_EQ(aplicarMascara(QString::fromUtf8(c.padrao), c.valor), QString::fromUtf8(c.esperado)) << c.padrao;
   EXPECT_EQ(aplicarMascara(QStringLiteral("0.00"), QVariant()), QString());
 }
 
 } // namespace
+
+namespace {
+
+// Blocks of lines laid out as sub-reports under one detail row each.
+Relatorio blocos(const QList<int>& linhasPorBloco, bool juntos) {
+  Relatorio r;
+  Linhas raiz(QStringList{"BLOCO", "LINHAS"});
+  for (int b = 0; b < linhasPorBloco.size(); ++b)
+    raiz.adicionar({QStringLiteral("Bloco %1").arg(b + 1), linhasPorBloco.at(b)});
+  r.linhas = raiz;
+  r.rodapePagina.altura = 6;
+  r.rodapePagina.elementos = {Elemento::rotulo({0, 1, 190, 5}, QStringLiteral("Página {pagina}"))};
+  r.detalhe.altura = 6;
+  r.detalhe.elementos = {Elemento::campo({0, 0, 100, 6}, QStringLiteral("BLOCO")),
+                         Elemento::subRelatorio(
+                             [](const Linhas& linha) {
+                               auto s = std::make_shared<Relatorio>();
+                               const QString bloco = linha.valor(0, "BLOCO").toString();
+                               s->linhas = Linhas(QStringList{"TEXTO"});
+                               for (int i = 0; i < linha.valor(0, "LINHAS").toInt(); ++i)
+                                 s->linhas.adicionar({QStringLiteral("%1 linha %2").arg(bloco).arg(i + 1)});
+                               s->titulo.altura = 5;
+                               s->titulo.elementos = {Elemento::rotulo({0, 0, 100, 5}, bloco + " cabeçalho")};
+                               s->detalhe.altura = 5;
+                               s->detalhe.elementos = {Elemento::campo({5, 0, 100, 5}, QStringLiteral("TEXTO"))};
+                               return std::shared_ptr<const Relatorio>(std::move(s));
+                             },
+                             juntos, 2)};
+  return r;
+}
+
+// The page a text is drawn on, -1 when nowhere.
+int paginaDe(const RelatorioPaginado& r, const QString& texto) {
+  for (int p = 0; p < r.quantidade(); ++p)
+    if (textosDaPagina(r, p).contains(texto))
+      return p;
+  return -1;
+}
+
+} // namespace
+
+TEST_F(PaginadorTest, SubRelatoriosFicamJuntosQuandoCabemNumaPagina) {
+  struct Caso {
+    QList<int> linhas;
+    bool juntos;
+    int blocoObservado;      // 1-based
+    int paginaDoCabecalho;   // where that block's heading lands
+    int paginaDaUltimaLinha; // and its last line
+  };
+  const Caso casos[] = {
+      {{20, 20, 20}, true, 3, 1, 1},  // does not fit after two blocks: moves whole to page 2
+      {{20, 20, 20}, false, 3, 0, 1}, // without keeping together it starts where it is
+      {{20, 80}, true, 2, 0, 1},      // taller than a page: runs on from where it is
+      {{0, 3}, true, 2, 0, 0},        // an empty block keeps its heading
+  };
+  for (const Caso& c : casos) {
+    const RelatorioPaginado r = Paginador().paginar(blocos(c.linhas, c.juntos));
+    const int b = c.blocoObservado;
+    const QString bloco = QStringLiteral("Bloco %1").arg(b);
+    EXPECT_EQ(paginaDe(r, bloco + " cabeçalho"), c.paginaDoCabecalho) << b << c.juntos;
+    EXPECT_EQ(paginaDe(r, bloco + QStringLiteral(" linha %1").arg(c.linhas.at(b - 1))), c.paginaDaUltimaLinha)
+        << b << c.juntos;
+    EXPECT_EQ(paginaDe(r, QStringLiteral("Bloco 1 cabeçalho")), 0);
+    // The page footer is on every page, also under a block that ran on.
+    for (int p = 0; p < r.quantidade(); ++p)
+      EXPECT_TRUE(textosDaPagina(r, p).contains(QStringLiteral("Página %1").arg(p + 1))) << p;
+  }
+}
