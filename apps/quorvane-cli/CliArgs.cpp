@@ -118,8 +118,6 @@ CliArgs CliArgs::parse(const QStringList& argv) {
       a.noRefresh = true;
     else if (s == QLatin1String("--no-optimise"))
       a.noOptimise = true;
-    else if (s == QLatin1String("--out"))
-      value(a.out);
     else if (s == QLatin1String("--to"))
       value(a.to);
     else if (s == QLatin1String("--replace"))

@@ -28,13 +28,12 @@ struct CliArgs {
   QString tolValue;          // --tol-value P (batch)
   bool noRefresh = false;    // --no-refresh (batch)
   bool noOptimise = false;   // --no-optimise (batch)
-  QString out;               // --out FILE (backup)
   QString to;                // --to PATH (restore)
   bool replace = false;      // --replace (restore)
   bool help = false;         // --help, -h or the command "help"
   QString error;             // a Portuguese message when the line cannot be understood
 
-  QString out;               // --out FILE (report, export-erp, export-sheet)
+  QString out;               // --out FILE (report, export-erp, export-sheet, backup)
   int format = 0;            // --format N (report): the entry of the save dialog, from 1
   QString layout;            // --layout padrao|osvik (export-sheet)
 
