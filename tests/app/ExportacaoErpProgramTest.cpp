@@ -69,6 +69,7 @@ void escolherCliente(TdlgSelCliLotes* d) {
   d->chkAtualizadas->setChecked(true);
   EXPECT_EQ(d->cdsSel->RecordCount(), 2);
   EXPECT_EQ(d->resultado().vetId, (QList<int>{1, 2}));
+  fotografar(d, QStringLiteral("dlgSelCliLotes"));
   d->fm2btnHorz->btnOk->click();
 }
 
@@ -83,6 +84,7 @@ TEST_P(ExportacaoErpNoPrograma, TheProblemListStopsTheExportUntilTheCodeIsTyped)
   aoMostrar<TdlgSelCliLotes>(escolherCliente);
   aoMostrar<TdlgAvisos_ExpCliForm>([&](TdlgAvisos_ExpCliForm* a) {
     EXPECT_EQ(a->erros(), 1);
+    fotografar(a, QStringLiteral("dlgAvisos_%1").arg(QLatin1String(GetParam())));
     responder(parou, QMessageBox::Ok);
     a->btnFechar->click();
   });

@@ -86,6 +86,7 @@ TdlgAvisos_ExpCliForm::TdlgAvisos_ExpCliForm(const TNContexto& ctx, int cliId, Q
           [rodar](QTreeWidgetItem* i) { rodar(i ? i->data(0, kOperacao) : QVariant()); });
   connect(lstAvisos, &QListWidget::itemDoubleClicked, this,
           [rodar](QListWidgetItem* i) { rodar(i ? i->data(kOperacao) : QVariant()); });
+  setMinimumSize(480, 320);
   resize(640, 420);
 }
 

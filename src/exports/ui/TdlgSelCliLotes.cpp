@@ -55,6 +55,8 @@ TdlgSelCliLotes::TdlgSelCliLotes(const TNContexto& ctx, const QString& caption, 
   lkpCli->setGridDataSet(cdsCli, kCliId, kCliNome);
   lkpCli->setDataSource(m_srcEscolha, kCliId, kCliNome);
   lkpCli->setReadOnly(true); // a client comes only from the drop-down
+  lkpCli->setMinimumWidth(240);
+  setMinimumHeight(360); // room for several solutions
   linha->addWidget(lkpCli, 1);
   chkAtualizadas = new QCheckBox(QStringLiteral("exibir só atualizadas"), topo);
   linha->addWidget(chkAtualizadas);
