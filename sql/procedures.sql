@@ -458,6 +458,125 @@ BEGIN
   DELETE FROM Cli C WHERE C.Cli_Id = :Cli_Id;
 END^
 
+/* ------------------------------------------------------------------ reads of a solution
+   Selected from by the program when a solution is opened or refreshed: the engine
+   compiles a procedure once per connection, a plain query each time it is prepared,
+   and these run once per solution of a batch. Each returns what the program's plain
+   query of the same name would. */
+
+/* The solution's raw materials united with one heading row per group present
+   (Tipo 2 and 1). */
+CREATE PROCEDURE QV_FORM_PRODS (Form_Id INTEGER)
+RETURNS (Prod_Id TYPE OF COLUMN RelFormProd.Prod_Id, Form_Id_ TYPE OF COLUMN RelFormProd.Form_Id,
+         GrpProd_Id TYPE OF COLUMN Prod.GrpProd_Id, Tipo SMALLINT,
+         RelFormProd_Custo TYPE OF COLUMN RelFormProd.RelFormProd_Custo,
+         RelFormProd_Moeda TYPE OF COLUMN RelFormProd.RelFormProd_Moeda,
+         RelFormProd_Preco TYPE OF COLUMN RelFormProd.RelFormProd_Preco,
+         RelFormProd_Qt TYPE OF COLUMN RelFormProd.RelFormProd_Qt,
+         RelFormProd_Prop TYPE OF COLUMN RelFormProd.RelFormProd_Prop,
+         RelFormProd_CustoTotal TYPE OF COLUMN RelFormProd.RelFormProd_CustoTotal,
+         RelFormProd_Restr TYPE OF COLUMN RelFormProd.RelFormProd_Restr,
+         RelFormProd_Min TYPE OF COLUMN RelFormProd.RelFormProd_Min,
+         RelFormProd_Max TYPE OF COLUMN RelFormProd.RelFormProd_Max,
+         RelFormProd_Opc TYPE OF COLUMN RelFormProd.RelFormProd_Opc,
+         RelFormProd_RestrFixa TYPE OF COLUMN RelFormProd.RelFormProd_RestrFixa,
+         RelFormProd_SolInt TYPE OF COLUMN RelFormProd.RelFormProd_SolInt,
+         RelFormProd_CustoSombra TYPE OF COLUMN RelFormProd.RelFormProd_CustoSombra,
+         RelFormProd_CustoMarg TYPE OF COLUMN RelFormProd.RelFormProd_CustoMarg,
+         Prod_Nome TYPE OF COLUMN Prod.Prod_Nome,
+         Prod_MacroNutr TYPE OF COLUMN Prod.Prod_MacroNutr,
+         Prod_MicroNutr TYPE OF COLUMN Prod.Prod_MicroNutr,
+         Prod_UsoMax TYPE OF COLUMN Prod.Prod_UsoMax)
+AS
+BEGIN
+  FOR SELECT P.Prod_Id, RFP.Form_Id, P.GrpProd_Id, 2, RFP.RelFormProd_Custo, RFP.RelFormProd_Moeda,
+             RFP.RelFormProd_Preco, RFP.RelFormProd_Qt, RFP.RelFormProd_Prop, RFP.RelFormProd_CustoTotal,
+             RFP.RelFormProd_Restr, RFP.RelFormProd_Min, RFP.RelFormProd_Max, RFP.RelFormProd_Opc,
+             RFP.RelFormProd_RestrFixa, RFP.RelFormProd_SolInt, RFP.RelFormProd_CustoSombra,
+             RFP.RelFormProd_CustoMarg, P.Prod_Nome, P.Prod_MacroNutr, P.Prod_MicroNutr, P.Prod_UsoMax
+        FROM Prod P INNER JOIN RelFormProd RFP ON (RFP.Prod_Id = P.Prod_Id) AND (RFP.Form_Id = :Form_Id)
+        INTO :Prod_Id, :Form_Id_, :GrpProd_Id, :Tipo, :RelFormProd_Custo, :RelFormProd_Moeda,
+             :RelFormProd_Preco, :RelFormProd_Qt, :RelFormProd_Prop, :RelFormProd_CustoTotal,
+             :RelFormProd_Restr, :RelFormProd_Min, :RelFormProd_Max, :RelFormProd_Opc,
+             :RelFormProd_RestrFixa, :RelFormProd_SolInt, :RelFormProd_CustoSombra,
+             :RelFormProd_CustoMarg, :Prod_Nome, :Prod_MacroNutr, :Prod_MicroNutr, :Prod_UsoMax
+  DO
+    SUSPEND;
+  Prod_Id = NULL; Form_Id_ = NULL; Tipo = 1; RelFormProd_Custo = NULL; RelFormProd_Moeda = NULL;
+  RelFormProd_Preco = NULL; RelFormProd_Qt = NULL; RelFormProd_Prop = NULL;
+  RelFormProd_CustoTotal = NULL; RelFormProd_Restr = NULL; RelFormProd_Min = NULL;
+  RelFormProd_Max = NULL; RelFormProd_Opc = NULL; RelFormProd_RestrFixa = NULL;
+  RelFormProd_SolInt = NULL; RelFormProd_CustoSombra = NULL; RelFormProd_CustoMarg = NULL;
+  Prod_MacroNutr = NULL; Prod_MicroNutr = NULL; Prod_UsoMax = NULL;
+  FOR SELECT G.GrpProd_Id, G.GrpProd_Nome FROM GrpProd G
+       WHERE G.GrpProd_Id IN (SELECT P2.GrpProd_Id FROM Prod P2 INNER JOIN RelFormProd R2
+                                  ON R2.Prod_Id = P2.Prod_Id WHERE R2.Form_Id = :Form_Id)
+        INTO :GrpProd_Id, :Prod_Nome
+  DO
+    SUSPEND;
+END^
+
+/* The pairs of raw-material groups that may not go together, for the groups present
+   in the solution. */
+CREATE PROCEDURE QV_FORM_ICP (Form_Id INTEGER)
+RETURNS (GrpProd1_Id INTEGER, GrpProd2_Id INTEGER)
+AS
+BEGIN
+  FOR SELECT DISTINCT IGP.GrpProd1_Id, IGP.GrpProd2_Id FROM IcpGrpProd IGP
+       WHERE IGP.GrpProd1_Id IN (SELECT P.GrpProd_Id FROM RelFormProd RFP INNER JOIN Prod P
+                                     ON P.Prod_Id = RFP.Prod_Id WHERE RFP.Form_Id = :Form_Id)
+          OR IGP.GrpProd2_Id IN (SELECT P.GrpProd_Id FROM RelFormProd RFP INNER JOIN Prod P
+                                     ON P.Prod_Id = RFP.Prod_Id WHERE RFP.Form_Id = :Form_Id)
+       ORDER BY 1, 2
+        INTO :GrpProd1_Id, :GrpProd2_Id
+  DO
+    SUSPEND;
+END^
+
+/* The raw materials of a solution whose copy differs from its client's library: terms
+   (cost, currency and, in a "Fórmula", the bounds) or composition (the nonzero library
+   contents against the solution's, exactly). With the library's terms. */
+CREATE PROCEDURE QV_FORMPROD_DESATUALIZADOS (Form_Id INTEGER)
+RETURNS (Prod_Id INTEGER, Termos SMALLINT, Composicao SMALLINT,
+         Custo TYPE OF COLUMN RelCliProd.RelCliProd_Custo, Moeda SMALLINT,
+         UsoMin TYPE OF COLUMN RelCliProd.RelCliProd_UsoMin,
+         UsoMax TYPE OF COLUMN RelCliProd.RelCliProd_UsoMax, Form_Tipo SMALLINT)
+AS
+DECLARE VARIABLE vCli INTEGER;
+BEGIN
+  FOR SELECT RFP.Prod_Id, R.RelCliProd_Custo, R.RelCliProd_Moeda, R.RelCliProd_UsoMin,
+             R.RelCliProd_UsoMax, F.Form_Tipo, R.Cli_Id,
+             CASE WHEN R.RelCliProd_Custo IS DISTINCT FROM RFP.RelFormProd_Custo
+                    OR R.RelCliProd_Moeda IS DISTINCT FROM RFP.RelFormProd_Moeda
+                    OR (F.Form_Tipo = 0 AND (R.RelCliProd_UsoMin IS DISTINCT FROM RFP.RelFormProd_Min
+                                          OR R.RelCliProd_UsoMax IS DISTINCT FROM RFP.RelFormProd_Max))
+                  THEN 1 ELSE 0 END
+        FROM Form F
+        INNER JOIN RelFormProd RFP ON RFP.Form_Id = F.Form_Id
+        INNER JOIN RelCliProd R ON R.Cli_Id = F.Cli_Id AND R.Prod_Id = RFP.Prod_Id
+       WHERE F.Form_Id = :Form_Id
+        INTO :Prod_Id, :Custo, :Moeda, :UsoMin, :UsoMax, :Form_Tipo, :vCli, :Termos
+  DO
+  BEGIN
+    Composicao = 0;
+    IF (EXISTS(SELECT 1 FROM RelCliProdNutr C
+                WHERE C.Cli_Id = :vCli AND C.Prod_Id = :Prod_Id AND C.RelCliProdNutr_Qt <> 0
+                  AND NOT EXISTS(SELECT 1 FROM RelFormProdNutr N
+                                  WHERE N.Form_Id = :Form_Id AND N.Prod_Id = :Prod_Id
+                                    AND N.Nutr_Id = C.Nutr_Id
+                                    AND N.RelFormProdNutr_Qt = C.RelCliProdNutr_Qt))
+        OR EXISTS(SELECT 1 FROM RelFormProdNutr N
+                   WHERE N.Form_Id = :Form_Id AND N.Prod_Id = :Prod_Id
+                     AND NOT EXISTS(SELECT 1 FROM RelCliProdNutr C
+                                     WHERE C.Cli_Id = :vCli AND C.Prod_Id = :Prod_Id
+                                       AND C.Nutr_Id = N.Nutr_Id AND C.RelCliProdNutr_Qt <> 0
+                                       AND C.RelCliProdNutr_Qt = N.RelFormProdNutr_Qt))) THEN
+      Composicao = 1;
+    IF (Termos = 1 OR Composicao = 1) THEN
+      SUSPEND;
+  END
+END^
+
 SET TERM ; ^
 
 /* ------------------------------------------------------------------ views

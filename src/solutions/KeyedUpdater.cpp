@@ -39,14 +39,19 @@ QSqlQuery& KeyedUpdater::statement(const QString& sql) {
 void KeyedUpdater::write(const TNDelta& delta) {
   QStringList sets;
   QVariantList values;
+  bool mudou = false;
   for (const QString& name : m_writable) {
     const TNDeltaField* f = delta.FindField(name);
-    if (f && f->newValue) {
+    if (!f)
+      continue;
+    mudou = mudou || f->newValue.has_value();
+    // A blob written unchanged would still be stored anew.
+    if (f->newValue || (m_linhasDaTransacao && !f->isBlob())) {
       sets << name + QStringLiteral(" = ?");
-      values << *f->newValue;
+      values << (f->newValue ? *f->newValue : f->OldValue());
     }
   }
-  if (sets.isEmpty())
+  if (!mudou)
     return;
   QStringList where;
   for (const QString& key : m_keys) {

@@ -28,6 +28,12 @@ public:
   // A prepared statement belongs to the transaction it was prepared in: the owner calls
   // this when it starts a new one.
   void novaTransacao() { m_cache.clear(); }
+  // When the rows were read in the transaction that writes them, every writable column
+  // holds what is stored: a changed row may then be written whole, by one statement
+  // that serves every row (prepared once, not once per set of changed columns). Rows
+  // read earlier keep naming only their changed columns, so that another user's change
+  // to a column this program did not touch is not overwritten.
+  void setLinhasDaTransacao(bool on) { m_linhasDaTransacao = on; }
 
 private:
   QSqlQuery& statement(const QString& sql);
@@ -37,6 +43,7 @@ private:
   QStringList m_keys;
   QStringList m_writable;
   std::map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+  bool m_linhasDaTransacao = false;
 };
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include "data/EUserException.h"
 #include "data/Prompter.h"
 #include "frame/DataServices.h"
+#include "frame/ProcedimentosBanco.h"
 #include "frame/SqlTrace.h"
 #include "frame/Transaction.h"
 #include "solutions/DocRows.h"
@@ -39,6 +40,14 @@ const char* const kSqlRFP =
     "from GrpProd G where G.GrpProd_Id in (select P2.GrpProd_Id from Prod P2 inner join RelFormProd R2 "
     "on R2.Prod_Id = P2.Prod_Id where R2.Form_Id = :Form_Id2)";
 
+// The same rows from the procedure, compiled once per connection.
+const char* const kSqlRFPProc =
+    "select Prod_Id, Form_Id_ Form_Id, GrpProd_Id, Tipo, RelFormProd_Custo, RelFormProd_Moeda, "
+    "RelFormProd_Preco, RelFormProd_Qt, RelFormProd_Prop, RelFormProd_CustoTotal, RelFormProd_Restr, "
+    "RelFormProd_Min, RelFormProd_Max, RelFormProd_Opc, RelFormProd_RestrFixa, RelFormProd_SolInt, "
+    "RelFormProd_CustoSombra, RelFormProd_CustoMarg, Prod_Nome, Prod_MacroNutr, Prod_MicroNutr, "
+    "Prod_UsoMax from QV_FORM_PRODS(:Form_Id1)";
+
 const char* const kSqlRFN =
     "select RFN.Form_Id, RFN.Nutr_Id, RFN.RelFormNutr_Min, RFN.RelFormNutr_Max, RFN.RelFormNutr_Restr, "
     "RFN.RelFormNutr_Qt, RFN.RelFormNutr_Prop, N.Nutr_Nome, N.Nutr_Abrev, N.Nutr_Ordem, N.Nutr_Unid, "
@@ -54,6 +63,7 @@ const char* const kSqlICP =
     "P.Prod_Id = RFP.Prod_Id where RFP.Form_Id = ?) or IGP.GrpProd2_Id in (select P.GrpProd_Id from "
     "RelFormProd RFP inner join Prod P on P.Prod_Id = RFP.Prod_Id where RFP.Form_Id = ?) "
     "order by 1, 2";
+const char* const kSqlICPProc = "select GrpProd1_Id, GrpProd2_Id from QV_FORM_ICP(?) order by 1, 2";
 
 const QStringList kFormWritable{"CLI_ID",
                                 "USR_ID",
@@ -166,6 +176,9 @@ Transaction SolutionDocument::IniciarTransacao() {
 void SolutionDocument::aplicar(TNSimpleDataSet& ds) {
   novaTransacao();
   Transaction t(m_db);
+  const bool lidas = m_transacaoLeitura != 0 && m_transacaoLeitura == Transaction::serial(m_db);
+  for (KeyedUpdater* u : {m_updForm.get(), m_updRFP.get(), m_updRFN.get()})
+    u->setLinhasDaTransacao(lidas);
   AplicarOuLancar(ds, m_visible ? aoRecusarLinha : TNRecusaFn());
   t.commit();
 }
@@ -204,6 +217,9 @@ void SolutionDocument::abrirDataSets() {
 
 void SolutionDocument::AbrirDetalhes() {
   m_formId = temSolucao() ? cur(*m_sdForm, "FORM_ID").toInt() : 0;
+  m_cdsRFP->setCommandText(ProcedimentosBanco::escolher(m_db, QStringLiteral("QV_FORM_PRODS"),
+                                                        QString::fromLatin1(kSqlRFPProc),
+                                                        QString::fromLatin1(kSqlRFP)));
   for (TNSimpleDataSet* ds : {m_cdsRFP.get(), m_sdRFN.get(), m_sdRFPN1.get()}) {
     ds->Close();
     ds->Params().setValue(QStringLiteral("Form_Id"), m_formId);
@@ -270,7 +286,10 @@ void SolutionDocument::lerIcp() {
   m_icp.clear();
   QSqlQuery q(m_db);
   q.setForwardOnly(true);
-  Sql::execOrThrow(q, QString::fromLatin1(kSqlICP), {m_formId, m_formId});
+  if (ProcedimentosBanco::existe(m_db, QStringLiteral("QV_FORM_ICP")))
+    Sql::execOrThrow(q, QString::fromLatin1(kSqlICPProc), {m_formId});
+  else
+    Sql::execOrThrow(q, QString::fromLatin1(kSqlICP), {m_formId, m_formId});
   while (q.next())
     m_icp.emplace_back(q.value(0).toInt(), q.value(1).toInt());
 }
@@ -499,7 +518,12 @@ void SolutionDocument::Atualizar_Prod_Interno(bool reprecificar) {
   {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    Sql::execOrThrow(q, QLatin1String(kSqlDesatualizadas), {m_formId});
+    Sql::execOrThrow(q,
+                     ProcedimentosBanco::existe(m_db, QStringLiteral("QV_FORMPROD_DESATUALIZADOS"))
+                         ? QStringLiteral("select Prod_Id, Termos, Composicao, Custo, Moeda, UsoMin, UsoMax, "
+                                          "Form_Tipo from QV_FORMPROD_DESATUALIZADOS(?)")
+                         : QString::fromLatin1(kSqlDesatualizadas),
+                     {m_formId});
     while (q.next())
       lista.push_back({q.value(0).toInt(), q.value(1).toInt() == 1, q.value(2).toInt() == 1,
                        Sql::numeric(q.value(3), 4), q.value(4), Sql::numeric(q.value(5), 6),

@@ -7,6 +7,9 @@
 #include "DbFixture.h"
 #include "engine/SolverBackend.h"
 #include "engine/choice/BackendChoice.h"
+#include "frame/ProcedimentosBanco.h"
+#include "data/Prompter.h"
+#include "solutions/SolutionDocument.h"
 #include "solutions/BatchOptimiser.h"
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 
@@ -177,6 +181,12 @@ TEST_P(Lote, AtualizarTodasCopiesTheClientTermsAndRefreshesFromTheLibrary) {
   EXPECT_TRUE(escritas.contains(QStringLiteral("RELFORMPROD %1").arg(prod)));
   for (auto it = escritas.cbegin(); it != escritas.cend(); ++it)
     EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+  // Rows read in the step's own transaction go whole, through one statement per table.
+  QSet<QString> textos;
+  for (const QString& linha : SqlTrace::lines())
+    if (linha.contains(QStringLiteral(" update RELFORMPROD set ")))
+      textos.insert(linha.section(QStringLiteral("  ["), 0, 0).section(QLatin1Char(' '), 1));
+  EXPECT_EQ(textos.size(), 1) << QStringList(textos.values()).join('\n').toStdString();
   ASSERT_EQ(itens.size(), 1u);
   ASSERT_TRUE(itens[0].ok && itens[0].otimo) << itens[0].erro.toStdString();
   EXPECT_EQ(formValue(db(), 7, "Form_Prods_Moeda").toInt(), 1);
@@ -352,6 +362,97 @@ TEST_P(LoteGlpk, AClientsChosenSolutionsKeepTheirOrderAndMustBeItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Glpk, LoteGlpk, ::testing::Values("glpk"));
+
+// What an opened solution holds: the columns (name, type, size, decimals) and values of
+// its raw-material rows, group headings included, and of its composition.
+QString linhasAbertas(QSqlDatabase db, int formId) {
+  SilentPrompter prompter;
+  SolutionDocument doc(db, prompter);
+  doc.Abrir(formId);
+  QString s;
+  for (TNDataSet* ds : {static_cast<TNDataSet*>(&doc.cdsRFP()), static_cast<TNDataSet*>(&doc.sdRFPN1())}) {
+    for (int f = 0; f < ds->FieldCount(); ++f) {
+      const TNFieldDef& d = ds->Fields(f).def();
+      s += QStringLiteral("%1 %2 %3 %4|").arg(d.name).arg(static_cast<int>(d.type)).arg(d.size).arg(d.scale);
+    }
+    s += QLatin1Char('\n');
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+      for (int f = 0; f < ds->FieldCount(); ++f)
+        s += ds->Fields(f).AsString() + QLatin1Char('|');
+      s += QLatin1Char('\n');
+    }
+  }
+  return s;
+}
+
+// A row the editor read before another user changed two of its columns: a typed bound
+// writes the bound and its rule only, and the other user's values stay.
+TEST(GravacaoDeLinhas, AnEditOfARowReadEarlierNamesOnlyItsChangedColumns) {
+  FreshDatabase d(true);
+  SilentPrompter prompter;
+  SolutionDocument doc(d.db(), prompter);
+  doc.Abrir(7);
+  TNDataSet& p = doc.cdsRFP();
+  p.First();
+  while (!p.Eof() && p.FieldByName(QStringLiteral("TIPO")).AsInteger() != 2)
+    p.Next();
+  ASSERT_FALSE(p.Eof());
+  const int prod = static_cast<int>(p.FieldByName(QStringLiteral("PROD_ID")).AsInteger());
+  {
+    Conexao outro(d.path());
+    run(outro.db, "update RelFormProd set RelFormProd_Opc = 'T', RelFormProd_Custo = 123 "
+                  "where Form_Id = 7 and Prod_Id = ?", {prod});
+  }
+  SqlTrace::clear();
+  SqlTrace::setActive(true);
+  p.Edit();
+  p.FieldByName(QStringLiteral("RELFORMPROD_MIN")).setValue(1.5);
+  p.Post();
+  SqlTrace::setActive(false);
+  EXPECT_TRUE(SqlTrace::lines().join('\n').contains(
+      QStringLiteral("update RELFORMPROD set RELFORMPROD_RESTR = ?, RELFORMPROD_MIN = ? where FORM_ID = ? and "
+                     "PROD_ID = ?")))
+      << SqlTrace::lines().join('\n').toStdString();
+  EXPECT_DOUBLE_EQ(prodValue(d.db(), 7, prod, "RelFormProd_Min"), 1.5);
+  EXPECT_DOUBLE_EQ(prodValue(d.db(), 7, prod, "RelFormProd_Custo"), 123.0);
+  EXPECT_EQ(scalar(d.db(), "select RelFormProd_Opc from RelFormProd where Form_Id = 7 and Prod_Id = ?", {prod})
+                .toString()
+                .trimmed(),
+            "T");
+}
+
+// A database made before the procedures that read a solution opens, refreshes and
+// optimises through the plain queries, to the same rows and results.
+TEST(LoteSemProcedimentos, ADatabaseWithoutTheReadProceduresStoresTheSameResults) {
+  FreshDatabase com(true), sem(true);
+  for (const char* p : {"QV_FORMPROD_DESATUALIZADOS", "QV_FORM_ICP", "QV_FORM_PRODS"})
+    run(sem.db(), QStringLiteral("drop procedure %1").arg(QLatin1String(p)));
+  ProcedimentosBanco::esquecer();
+  EXPECT_TRUE(ProcedimentosBanco::existe(com.db(), QStringLiteral("QV_FORM_PRODS")));
+  EXPECT_FALSE(ProcedimentosBanco::existe(sem.db(), QStringLiteral("QV_FORM_PRODS")));
+  auto backend = makeBackend("glpk");
+  for (FreshDatabase* d : {&com, &sem}) {
+    // New terms for some raw materials, a composition changed for another.
+    run(d->db(), "update RelCliProd set RelCliProd_Custo = RelCliProd_Custo + 7 where Cli_Id = 2 and "
+                 "mod(Prod_Id, 2) = 0");
+    run(d->db(), "update RelCliProdNutr set RelCliProdNutr_Qt = RelCliProdNutr_Qt + 0.5 where Cli_Id = 2 and "
+                 "Prod_Id = (select min(Prod_Id) from RelCliProdNutr where Cli_Id = 2 and mod(Prod_Id, 2) = 1)");
+  }
+  EXPECT_EQ(linhasAbertas(com.db(), 7), linhasAbertas(sem.db(), 7));
+  QString resultadosCom, resultadosSem;
+  for (FreshDatabase* d : {&com, &sem}) {
+    BatchOptions o{.cotDolarConfig = 5.3, .dirTemp = d->folder() + "/temp/"};
+    o.atualizarTodas();
+    BatchOptimiser batch(d->db(), *backend, o);
+    for (const BatchItem& i : batch.executar(batch.selecionar({.cliente = kCliente})))
+      EXPECT_TRUE(i.ok) << i.erro.toStdString();
+    (d == &com ? resultadosCom : resultadosSem) =
+        resultados(d->db()) + texto(d->db(), "select Form_Id, Prod_Id, Nutr_Id, RelFormProdNutr_Qt from "
+                                             "RelFormProdNutr where Form_Id between 7 and 10 order by 1, 2, 3", {});
+  }
+  EXPECT_EQ(resultadosCom, resultadosSem);
+  EXPECT_EQ(linhasAbertas(com.db(), 8), linhasAbertas(sem.db(), 8));
+}
 
 // The command line's batch: its changes, JSON, exit codes and refusals.
 TEST(LoteCli, BatchAppliesTheChangesAndTellsEachSolution) {
