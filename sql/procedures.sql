@@ -516,6 +516,31 @@ BEGIN
     SUSPEND;
 END^
 
+/* The solution's nutrient rows with their nutrients' names, order and units. */
+CREATE PROCEDURE QV_FORM_NUTRS (Form_Id INTEGER)
+RETURNS (Form_Id_ TYPE OF COLUMN RelFormNutr.Form_Id, Nutr_Id TYPE OF COLUMN RelFormNutr.Nutr_Id,
+         RelFormNutr_Min TYPE OF COLUMN RelFormNutr.RelFormNutr_Min,
+         RelFormNutr_Max TYPE OF COLUMN RelFormNutr.RelFormNutr_Max,
+         RelFormNutr_Restr TYPE OF COLUMN RelFormNutr.RelFormNutr_Restr,
+         RelFormNutr_Qt TYPE OF COLUMN RelFormNutr.RelFormNutr_Qt,
+         RelFormNutr_Prop TYPE OF COLUMN RelFormNutr.RelFormNutr_Prop,
+         Nutr_Nome TYPE OF COLUMN Nutr.Nutr_Nome, Nutr_Abrev TYPE OF COLUMN Nutr.Nutr_Abrev,
+         Nutr_Ordem TYPE OF COLUMN Nutr.Nutr_Ordem, Nutr_Unid TYPE OF COLUMN Nutr.Nutr_Unid,
+         Nutr_UnidAdub TYPE OF COLUMN Nutr.Nutr_UnidAdub)
+AS
+BEGIN
+  FOR SELECT RFN.Form_Id, RFN.Nutr_Id, RFN.RelFormNutr_Min, RFN.RelFormNutr_Max, RFN.RelFormNutr_Restr,
+             RFN.RelFormNutr_Qt, RFN.RelFormNutr_Prop, N.Nutr_Nome, N.Nutr_Abrev, N.Nutr_Ordem, N.Nutr_Unid,
+             N.Nutr_UnidAdub
+        FROM RelFormNutr RFN INNER JOIN Nutr N ON N.Nutr_Id = RFN.Nutr_Id
+       WHERE RFN.Form_Id = :Form_Id
+        INTO :Form_Id_, :Nutr_Id, :RelFormNutr_Min, :RelFormNutr_Max, :RelFormNutr_Restr,
+             :RelFormNutr_Qt, :RelFormNutr_Prop, :Nutr_Nome, :Nutr_Abrev, :Nutr_Ordem, :Nutr_Unid,
+             :Nutr_UnidAdub
+  DO
+    SUSPEND;
+END^
+
 /* The pairs of raw-material groups that may not go together, for the groups present
    in the solution. */
 CREATE PROCEDURE QV_FORM_ICP (Form_Id INTEGER)

@@ -54,6 +54,10 @@ const char* const kSqlRFN =
     "N.Nutr_UnidAdub from RelFormNutr RFN inner join Nutr N on N.Nutr_Id = RFN.Nutr_Id "
     "where RFN.Form_Id = :Form_Id";
 
+const char* const kSqlRFNProc =
+    "select Form_Id_ Form_Id, Nutr_Id, RelFormNutr_Min, RelFormNutr_Max, RelFormNutr_Restr, RelFormNutr_Qt, "
+    "RelFormNutr_Prop, Nutr_Nome, Nutr_Abrev, Nutr_Ordem, Nutr_Unid, Nutr_UnidAdub from QV_FORM_NUTRS(:Form_Id)";
+
 const char* const kSqlRFPN1 =
     "select Prod_Id, Nutr_Id, RelFormProdNutr_Qt from RelFormProdNutr where Form_Id = :Form_Id";
 
@@ -220,6 +224,9 @@ void SolutionDocument::AbrirDetalhes() {
   m_cdsRFP->setCommandText(ProcedimentosBanco::escolher(m_db, QStringLiteral("QV_FORM_PRODS"),
                                                         QString::fromLatin1(kSqlRFPProc),
                                                         QString::fromLatin1(kSqlRFP)));
+  m_sdRFN->setCommandText(ProcedimentosBanco::escolher(m_db, QStringLiteral("QV_FORM_NUTRS"),
+                                                       QString::fromLatin1(kSqlRFNProc),
+                                                       QString::fromLatin1(kSqlRFN)));
   for (TNSimpleDataSet* ds : {m_cdsRFP.get(), m_sdRFN.get(), m_sdRFPN1.get()}) {
     ds->Close();
     ds->Params().setValue(QStringLiteral("Form_Id"), m_formId);

@@ -54,8 +54,8 @@ TEST(IsqlScript, SchemaAndProceduresRunInIsqlAsTheyStand) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_TRUE(r.err.trimmed().isEmpty()) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("versao=1.4.6"))) << r.out.toStdString();
-  // thirteen called by the program, two internal helpers of the copies, three reads of a solution
-  EXPECT_TRUE(r.out.contains(QStringLiteral("procedimentos=18"))) << r.out.toStdString();
+  // thirteen called by the program, two internal helpers of the copies, four reads of a solution
+  EXPECT_TRUE(r.out.contains(QStringLiteral("procedimentos=19"))) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("visoes=4"))) << r.out.toStdString();
 }
 

@@ -364,13 +364,14 @@ TEST_P(LoteGlpk, AClientsChosenSolutionsKeepTheirOrderAndMustBeItsOwn) {
 INSTANTIATE_TEST_SUITE_P(Glpk, LoteGlpk, ::testing::Values("glpk"));
 
 // What an opened solution holds: the columns (name, type, size, decimals) and values of
-// its raw-material rows, group headings included, and of its composition.
+// its raw-material rows, group headings included, its nutrient rows and its composition.
 QString linhasAbertas(QSqlDatabase db, int formId) {
   SilentPrompter prompter;
   SolutionDocument doc(db, prompter);
   doc.Abrir(formId);
   QString s;
-  for (TNDataSet* ds : {static_cast<TNDataSet*>(&doc.cdsRFP()), static_cast<TNDataSet*>(&doc.sdRFPN1())}) {
+  for (TNDataSet* ds : {static_cast<TNDataSet*>(&doc.cdsRFP()), static_cast<TNDataSet*>(&doc.sdRFN()),
+                        static_cast<TNDataSet*>(&doc.sdRFPN1())}) {
     for (int f = 0; f < ds->FieldCount(); ++f) {
       const TNFieldDef& d = ds->Fields(f).def();
       s += QStringLiteral("%1 %2 %3 %4|").arg(d.name).arg(static_cast<int>(d.type)).arg(d.size).arg(d.scale);
@@ -425,7 +426,7 @@ TEST(GravacaoDeLinhas, AnEditOfARowReadEarlierNamesOnlyItsChangedColumns) {
 // optimises through the plain queries, to the same rows and results.
 TEST(LoteSemProcedimentos, ADatabaseWithoutTheReadProceduresStoresTheSameResults) {
   FreshDatabase com(true), sem(true);
-  for (const char* p : {"QV_FORMPROD_DESATUALIZADOS", "QV_FORM_ICP", "QV_FORM_PRODS"})
+  for (const char* p : {"QV_FORMPROD_DESATUALIZADOS", "QV_FORM_ICP", "QV_FORM_PRODS", "QV_FORM_NUTRS"})
     run(sem.db(), QStringLiteral("drop procedure %1").arg(QLatin1String(p)));
   ProcedimentosBanco::esquecer();
   EXPECT_TRUE(ProcedimentosBanco::existe(com.db(), QStringLiteral("QV_FORM_PRODS")));
