@@ -1,15 +1,19 @@
-// bench_solutions [--solutions N] [--backend mosek|glpk] [--async-writes]
+// bench_solutions [--solutions N] [--backend mosek|glpk] [--async-writes] [--keep PASTA] [--only ID]
 // Creates a database with N generated solutions (250 by default, about a minute) (30 raw materials and 12
-// nutrients each; a quarter with optional or whole-number rules) and optimises them all with each back-end,
-// printing milliseconds per solution and where the time went.
+// nutrients each; a quarter with optional or whole-number rules) and optimises them all with each back-end
+// through the batch runner, as "quorvane-cli optimise --all" does (each solution in one transaction):
+// first over results that differ from the optimum, then again over its own (a re-run). Prints
+// milliseconds per solution, where the time went, and the ratio of each run to the floor: the solver's
+// own time plus the cheapest transaction that stores a solution's results. The floor's writes come just
+// before each back-end's first run, so that run stores every row anew.
 #include "frame/FirebirdEnvironment.h"
 #include "GeradorSolucoes.h"
+#include "RodadaLote.h"
 #include "data/EUserException.h"
-#include "data/Prompter.h"
 #include "engine/choice/BackendChoice.h"
 #include "frame/DatabaseCreator.h"
 #include "frame/SqlTrace.h"
-#include "solutions/SolutionDocument.h"
+#include "solutions/BatchOptimiser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,45 +32,12 @@
 
 namespace {
 
-struct Soma {
-  qv::OptimTimings t;
-  double ponta = 0;
-  int otimas = 0, inviaveis = 0, erros = 0;
-  std::vector<std::pair<bool, double>> resultado; // optimum found, Form_Custo
-};
-
-Soma rodar(QSqlDatabase db, qv::SolverBackend& backend, int total, const QString& temp, int apenas) {
-  qv::SilentPrompter prompter;
-  qv::SolutionDocument doc(db, prompter);
-  doc.setCotDolarConfig(5.2);
-  doc.setDirTemp(temp);
-  Soma s;
-  for (int f = 1; f <= total; ++f) {
-    if (apenas > 0 && f != apenas) {
-      s.resultado.emplace_back(false, 0.0);
-      continue;
-    }
-    QElapsedTimer e;
-    e.start();
-    try {
-      doc.Abrir(f);
-      const bool ok = doc.Otimizar(backend);
-      (ok ? s.otimas : s.inviaveis)++;
-      s.resultado.emplace_back(ok, doc.sdForm().FieldByName("FORM_CUSTO").AsFloat());
-    } catch (const std::exception& ex) {
-      s.resultado.emplace_back(false, -1.0);
-      if (s.erros++ == 0)
-        std::fprintf(stderr, "solução %d: %s\n", f, ex.what());
-    }
-    s.ponta += static_cast<double>(e.nsecsElapsed()) / 1e6;
-    const qv::OptimTimings& t = doc.timings();
-    s.t.leitura += t.leitura;
-    s.t.montagem += t.montagem;
-    s.t.solver += t.solver;
-    s.t.arquivos += t.arquivos;
-    s.t.gravacao += t.gravacao;
-  }
-  return s;
+// Each solution's optimum found and stored cost, by id (false and 0 for one not run).
+std::vector<std::pair<bool, double>> porSolucao(const std::vector<qv::BatchItem>& itens, int total) {
+  std::vector<std::pair<bool, double>> r(static_cast<std::size_t>(total), {false, 0.0});
+  for (const qv::BatchItem& i : itens)
+    r[static_cast<std::size_t>(i.formId - 1)] = {i.ok && i.otimo, i.ok ? i.custo : -1.0};
+  return r;
 }
 
 } // namespace
@@ -132,25 +103,29 @@ int main(int argc, char** argv) {
   db.commit();
   std::printf("%d soluções geradas (%d matérias-primas, %d nutrientes cada) em %.1f s\n", total,
               bench::kProdForm, bench::kNutr, static_cast<double>(e.elapsed()) / 1000.0);
+  std::vector<int> ids;
+  for (int f = 1; f <= total; ++f)
+    if (apenas <= 0 || f == apenas)
+      ids.push_back(f);
   std::vector<std::vector<std::pair<bool, double>>> resultados;
+  int rodada = 0;
   for (const QString& nome : backends) {
     auto backend = qv::makeBackend(nome);
     if (!backend) {
       std::fprintf(stderr, "otimizador desconhecido: %s\n", qPrintable(nome));
       return 2;
     }
-    const Soma s = rodar(db, *backend, total, pasta + "/temp-" + nome + "/", apenas);
-    const double n = total;
-    std::printf("\n%s: %d ótimas, %d inviáveis, %d com erro\n", backend->name().c_str(), s.otimas,
-                s.inviaveis, s.erros);
-    std::printf("  ponta a ponta  %8.3f ms/solução\n", s.ponta / n);
-    std::printf("  leitura        %8.3f ms\n", s.t.leitura / n);
-    std::printf("  montagem       %8.3f ms\n", s.t.montagem / n);
-    std::printf("  solver         %8.3f ms\n", s.t.solver / n);
-    std::printf("  arquivos       %8.3f ms\n", s.t.arquivos / n);
-    std::printf("  gravação       %8.3f ms\n", s.t.gravacao / n);
-    std::printf("  ponta a ponta / solver = %.2f\n", s.t.solver > 0 ? s.ponta / s.t.solver : 0.0);
-    resultados.push_back(s.resultado);
+    // Measured twice, the second on rows that already have versions, as the runs' are.
+    bench::transacaoMinima(db, total, ++rodada);
+    const double minima = bench::transacaoMinima(db, total, ++rodada);
+    qv::BatchOptimiser batch(db, *backend, {.cotDolarConfig = 5.2, .dirTemp = pasta + "/temp-" + nome + "/"});
+    std::printf("\notimizador %s", backend->name().c_str());
+    const auto itens = batch.executar(ids);
+    bench::imprimir(bench::somar(itens), static_cast<int>(ids.size()), minima, "primeira otimização",
+                    "otimização", "salvar, confirmação");
+    bench::imprimir(bench::somar(batch.executar(ids)), static_cast<int>(ids.size()), minima,
+                    "nova rodada (nada mudou)", "otimização", "salvar, confirmação");
+    resultados.push_back(porSolucao(itens, total));
   }
   if (resultados.size() == 2) {
     int diferentes = 0;

@@ -1,5 +1,9 @@
 #include "GeradorSolucoes.h"
 
+#include "frame/SqlTrace.h"
+#include "frame/Transaction.h"
+
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <algorithm>
 #include <stdexcept>
@@ -130,6 +134,44 @@ void gerarCliente(QSqlDatabase db, int cliId, const QString& nome, const Composi
       if (comp[static_cast<std::size_t>(p)][static_cast<std::size_t>(n)] != 0)
         exec(rcpn, {cliId, p, n, comp[static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]});
   }
+}
+
+double transacaoMinima(QSqlDatabase db, int vezes, int rodada) {
+  QElapsedTimer e;
+  e.start();
+  for (int f = 1; f <= vezes; ++f) {
+    qv::Transaction t(db);
+    QSqlQuery prod(db), nutr(db), form(db);
+    qv::Sql::prepareOrThrow(prod, QStringLiteral("update RelFormProd set RelFormProd_Qt = ?, RelFormProd_Prop = ?, "
+                                                 "RelFormProd_CustoTotal = ?, RelFormProd_CustoSombra = ?, "
+                                                 "RelFormProd_CustoMarg = ?, RelFormProd_Preco = ? "
+                                                 "where Form_Id = ? and Prod_Id = ?"));
+    qv::Sql::prepareOrThrow(nutr, QStringLiteral("update RelFormNutr set RelFormNutr_Qt = ?, RelFormNutr_Prop = ? "
+                                                 "where Form_Id = ? and Nutr_Id = ?"));
+    qv::Sql::prepareOrThrow(form, QStringLiteral("update Form set Form_Custo = ?, Form_Qt = ? where Form_Id = ?"));
+    QSqlQuery ids(db);
+    qv::Sql::execOrThrow(ids, QStringLiteral("select Prod_Id from RelFormProd where Form_Id = ?"), {f});
+    std::vector<int> prods;
+    while (ids.next())
+      prods.push_back(ids.value(0).toInt());
+    const double v = rodada + f % 7;
+    for (const int p : prods) {
+      for (const QVariant& x : {QVariant(v), QVariant(v), QVariant(v), QVariant(0.0), QVariant(0.0), QVariant(v),
+                                QVariant(f), QVariant(p)})
+        prod.addBindValue(x);
+      qv::Sql::execOrThrow(prod);
+    }
+    for (int n = 1; n <= bench::kNutr; ++n) {
+      for (const QVariant& x : {QVariant(v), QVariant(v), QVariant(f), QVariant(n)})
+        nutr.addBindValue(x);
+      qv::Sql::execOrThrow(nutr);
+    }
+    for (const QVariant& x : {QVariant(v), QVariant(1000.0), QVariant(f)})
+      form.addBindValue(x);
+    qv::Sql::execOrThrow(form);
+    t.commit();
+  }
+  return static_cast<double>(e.nsecsElapsed()) / 1e6 / vezes;
 }
 
 } // namespace bench

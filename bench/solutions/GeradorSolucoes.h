@@ -30,4 +30,9 @@ void gerarSolucoes(QSqlDatabase db, int total, const Composicao& comp, std::mt19
 // the main library's composition).
 void gerarCliente(QSqlDatabase db, int cliId, const QString& nome, const Composicao& comp, std::mt19937& rng);
 
+// The cheapest write that stores a solution's results: for each of solutions 1..vezes, one
+// transaction that prepares the three updates, writes its raw-material rows, nutrient rows
+// and header with new values (from rodada), and commits; milliseconds each.
+double transacaoMinima(QSqlDatabase db, int vezes, int rodada);
+
 } // namespace bench
