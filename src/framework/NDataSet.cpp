@@ -86,8 +86,20 @@ void TNDataSet::syncFieldsToDefs() {
 }
 
 int TNDataSet::fieldIndex(const QString& name) const {
-  for (size_t i = 0; i < m_store->defs.size(); ++i)
-    if (m_store->defs[i].name.compare(name, Qt::CaseInsensitive) == 0)
+  const std::vector<TNFieldDef>& defs = m_store->defs;
+  // A name is indexed at its first column regardless of case, as the scan below finds it.
+  for (; m_store->indexados < defs.size(); ++m_store->indexados) {
+    const size_t i = m_store->indexados;
+    bool repetido = false;
+    for (size_t j = 0; j < i && !repetido; ++j)
+      repetido = defs[j].name.compare(defs[i].name, Qt::CaseInsensitive) == 0;
+    if (!repetido)
+      m_store->indicePorNome.insert(defs[i].name, static_cast<int>(i));
+  }
+  if (const auto it = m_store->indicePorNome.constFind(name); it != m_store->indicePorNome.constEnd())
+    return it.value();
+  for (size_t i = 0; i < defs.size(); ++i)
+    if (defs[i].name.compare(name, Qt::CaseInsensitive) == 0)
       return static_cast<int>(i);
   return -1;
 }

@@ -4,6 +4,7 @@
 #include "data/UpdateKind.h"
 #include "framework/NField.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariantList>
 #include <functional>
@@ -53,6 +54,10 @@ public:
   std::shared_ptr<TNRow> edited;
   // Set while a notification tells of rows written as they stand: no row moves.
   bool unmoved = false;
+  // Each column's exact name and position, for the lookups by name every field access
+  // makes; columns are only ever added, so the first `indexados` are in it.
+  mutable QHash<QString, int> indicePorNome;
+  mutable size_t indexados = 0;
 signals:
   void changed(bool structural);
 };

@@ -5,10 +5,12 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace qv {
 
 class TNDelta;
+struct TNDeltaField;
 class TNSimpleDataSet;
 
 // Writes the modified rows of a dataset to one table, located by key, naming only the
@@ -36,13 +38,16 @@ public:
   void setLinhasDaTransacao(bool on) { m_linhasDaTransacao = on; }
 
 private:
-  QSqlQuery& statement(const QString& sql);
+  // The statement that sets the writable columns whose bits are on.
+  QSqlQuery& statement(quint64 colunas);
+  const TNDeltaField* campo(const TNDelta& delta, int coluna);
 
   QSqlDatabase m_db;
   QString m_table;
   QStringList m_keys;
   QStringList m_writable;
-  std::map<QString, std::unique_ptr<QSqlQuery>> m_cache;
+  std::map<quint64, std::unique_ptr<QSqlQuery>> m_cache;
+  std::vector<int> m_posicao; // where each writable column was last found in a change
   bool m_linhasDaTransacao = false;
 };
 

@@ -43,6 +43,21 @@ protected:
 
 } // namespace
 
+// Names match regardless of case, the first of two alike wins, whatever was asked before,
+// and a column added later is found too.
+TEST_F(MemoryDataSet, FieldsByNameInAnyCase) {
+  EXPECT_EQ(m_ds.FindField("qt")->Index(), 2);
+  EXPECT_EQ(m_ds.FindField("Nome")->Index(), 1);
+  EXPECT_EQ(m_ds.FindField("XYZ"), nullptr);
+  m_ds.Close();
+  m_ds.AddField("Qt", TNFieldType::Integer);
+  m_ds.AddField("EXTRA", TNFieldType::Integer);
+  for (const char* nome : {"QT", "Qt", "qt"})
+    EXPECT_EQ(m_ds.FindField(nome)->Index(), 2) << nome;
+  EXPECT_EQ(m_ds.FindField("extra")->Index(), 4);
+  EXPECT_EQ(m_ds.FindField("EXTRA")->Index(), 4);
+}
+
 TEST_F(MemoryDataSet, StatesPostAndCancel) {
   EXPECT_EQ(m_ds.State(), TNDataSetState::Browse);
   EXPECT_EQ(m_ds.RecordCount(), 3);
