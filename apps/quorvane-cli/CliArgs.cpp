@@ -18,6 +18,18 @@ double CliArgs::tolerancia() const {
   return ok ? v : -1.0;
 }
 
+bool CliArgs::soClienteEArquivo() const {
+  return !client.isEmpty() && !out.isEmpty() && form.isEmpty() && !all && arguments.isEmpty();
+}
+
+QList<int> CliArgs::formIdsDistintos() const {
+  QList<int> ids;
+  for (const int id : formIds())
+    if (!ids.contains(id))
+      ids << id;
+  return ids;
+}
+
 bool CliArgs::temOpcoesDeLote() const {
   return !forms.isEmpty() || !solInt.isEmpty() || !opc.isEmpty() || !tol.isEmpty() || !tolValue.isEmpty() ||
          noRefresh || noOptimise;

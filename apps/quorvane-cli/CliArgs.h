@@ -40,6 +40,10 @@ struct CliArgs {
   static CliArgs parse(const QStringList& argv);
   // The solutions of --forms; a bad code raises the message for the user.
   std::vector<int> formIds() const;
+  // The exports' line: --client and --out given, no --form, --all or loose argument; its
+  // chosen solutions without repeats, in the order given.
+  bool soClienteEArquivo() const;
+  QList<int> formIdsDistintos() const;
   // Any of the batch command's own options was given.
   bool temOpcoesDeLote() const;
   // The tolerance typed with --tol-value (a comma or a point), in percentage points.

@@ -44,14 +44,10 @@ QJsonObject problemasJson(const qv::VerificacaoErp::Resultado& r) {
 
 // The checks of the window first; with a problem nothing is written and the exit is 1.
 int exportErpCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream& err) {
-  if (args.client.isEmpty() || args.out.isEmpty() || !args.form.isEmpty() || args.all ||
-      !args.arguments.isEmpty())
+  if (!args.soClienteEArquivo())
     throw qv::EUserException(
         QStringLiteral("export-erp recebe --client NOME --out ARQUIVO (e, se quiser, --forms ID,ID…)."));
-  QList<int> ids;
-  for (const int id : args.formIds())
-    if (!ids.contains(id))
-      ids << id;
+  const QList<int> ids = args.formIdsDistintos();
   qv::SilentPrompter prompter;
   qv::Tdtm dtm(env.folders, env.settings, prompter, env.debug);
   const int cliId = qv::ExportacaoErp::clientePorNome(dtm.sqlCon(), args.client);

@@ -26,16 +26,12 @@ Layout layoutDe(const QString& nome) {
 } // namespace
 
 int exportSheetCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, QTextStream&) {
-  if (args.client.isEmpty() || args.out.isEmpty() || !args.form.isEmpty() || args.all ||
-      !args.arguments.isEmpty())
+  if (!args.soClienteEArquivo())
     throw qv::EUserException(QStringLiteral(
         "export-sheet recebe --client NOME --out ARQUIVO.xlsx|.xls (e, se quiser, --forms ID,ID… e "
         "--layout padrao|osvik)."));
   const Layout layout = layoutDe(args.layout);
-  QList<int> ids;
-  for (const int id : args.formIds())
-    if (!ids.contains(id))
-      ids << id;
+  const QList<int> ids = args.formIdsDistintos();
   qv::SilentPrompter prompter;
   qv::Tdtm dtm(env.folders, env.settings, prompter, env.debug);
   const int cliId = qv::ExportacaoErp::clientePorNome(dtm.sqlCon(), args.client);
