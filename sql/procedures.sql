@@ -10,7 +10,8 @@
   CASCADE foreign keys in schema.sql, so they also hold for plain DELETEs.
 
   Procedures called by the program are executable (EXECUTE PROCEDURE), except
-  GET_SYSCONFIG, which is selected from.
+  GET_SYSCONFIG and the reads of a solution (QV_FORM_PRODS, QV_FORM_NUTRS,
+  QV_FORM_ICP, QV_FORMPROD_DESATUALIZADOS), which are selected from.
 */
 
 /* Raised with a specific text by the procedures below. */
