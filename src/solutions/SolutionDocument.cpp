@@ -464,6 +464,9 @@ const char* const kSqlDesatualizadas =
     "inner join RelFormProd RFP on RFP.Form_Id = F.Form_Id "
     "inner join RelCliProd R on R.Cli_Id = F.Cli_Id and R.Prod_Id = RFP.Prod_Id "
     "where F.Form_Id = ?) D where Termos = 1 or Composicao = 1";
+const char* const kSqlDesatualizadasProc =
+    "select Prod_Id, Termos, Composicao, Custo, Moeda, UsoMin, UsoMax, Form_Tipo "
+    "from QV_FORMPROD_DESATUALIZADOS(?)";
 
 struct Desatualizada {
   int prodId = 0;
@@ -526,10 +529,9 @@ void SolutionDocument::Atualizar_Prod_Interno(bool reprecificar) {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     Sql::execOrThrow(q,
-                     ProcedimentosBanco::existe(m_db, QStringLiteral("QV_FORMPROD_DESATUALIZADOS"))
-                         ? QStringLiteral("select Prod_Id, Termos, Composicao, Custo, Moeda, UsoMin, UsoMax, "
-                                          "Form_Tipo from QV_FORMPROD_DESATUALIZADOS(?)")
-                         : QString::fromLatin1(kSqlDesatualizadas),
+                     ProcedimentosBanco::escolher(m_db, QStringLiteral("QV_FORMPROD_DESATUALIZADOS"),
+                                                  QString::fromLatin1(kSqlDesatualizadasProc),
+                                                  QString::fromLatin1(kSqlDesatualizadas)),
                      {m_formId});
     while (q.next())
       lista.push_back({q.value(0).toInt(), q.value(1).toInt() == 1, q.value(2).toInt() == 1,
