@@ -463,7 +463,11 @@ END^
    Selected from by the program when a solution is opened or refreshed: the engine
    compiles a procedure once per connection, a plain query each time it is prepared,
    and these run once per solution of a batch. Each returns what the program's plain
-   query of the same name would. */
+   query of the same name would.
+   Their plans are written out: a database made by these scripts keeps the index
+   selectivities of its empty tables until someone recomputes them, and with those the
+   optimiser reads every product (or every client's library) to find one solution's
+   rows. The plans go from the solution's key to the rows it names. */
 
 /* The solution's raw materials united with one heading row per group present
    (Tipo 2 and 1). */
@@ -496,6 +500,7 @@ BEGIN
              RFP.RelFormProd_RestrFixa, RFP.RelFormProd_SolInt, RFP.RelFormProd_CustoSombra,
              RFP.RelFormProd_CustoMarg, P.Prod_Nome, P.Prod_MacroNutr, P.Prod_MicroNutr, P.Prod_UsoMax
         FROM Prod P INNER JOIN RelFormProd RFP ON (RFP.Prod_Id = P.Prod_Id) AND (RFP.Form_Id = :Form_Id)
+        PLAN JOIN (RFP INDEX (PK_RELFORMPROD), P INDEX (PK_PROD))
         INTO :Prod_Id, :Form_Id_, :GrpProd_Id, :Tipo, :RelFormProd_Custo, :RelFormProd_Moeda,
              :RelFormProd_Preco, :RelFormProd_Qt, :RelFormProd_Prop, :RelFormProd_CustoTotal,
              :RelFormProd_Restr, :RelFormProd_Min, :RelFormProd_Max, :RelFormProd_Opc,
@@ -509,9 +514,11 @@ BEGIN
   RelFormProd_Max = NULL; RelFormProd_Opc = NULL; RelFormProd_RestrFixa = NULL;
   RelFormProd_SolInt = NULL; RelFormProd_CustoSombra = NULL; RelFormProd_CustoMarg = NULL;
   Prod_MacroNutr = NULL; Prod_MicroNutr = NULL; Prod_UsoMax = NULL;
-  FOR SELECT G.GrpProd_Id, G.GrpProd_Nome FROM GrpProd G
-       WHERE G.GrpProd_Id IN (SELECT P2.GrpProd_Id FROM Prod P2 INNER JOIN RelFormProd R2
-                                  ON R2.Prod_Id = P2.Prod_Id WHERE R2.Form_Id = :Form_Id)
+  FOR SELECT DISTINCT G.GrpProd_Id, G.GrpProd_Nome FROM RelFormProd R2
+        INNER JOIN Prod P2 ON P2.Prod_Id = R2.Prod_Id
+        INNER JOIN GrpProd G ON G.GrpProd_Id = P2.GrpProd_Id
+       WHERE R2.Form_Id = :Form_Id
+        PLAN SORT (JOIN (R2 INDEX (PK_RELFORMPROD), P2 INDEX (PK_PROD), G INDEX (PK_GRPPROD)))
         INTO :GrpProd_Id, :Prod_Nome
   DO
     SUSPEND;
@@ -535,6 +542,7 @@ BEGIN
              N.Nutr_UnidAdub
         FROM RelFormNutr RFN INNER JOIN Nutr N ON N.Nutr_Id = RFN.Nutr_Id
        WHERE RFN.Form_Id = :Form_Id
+        PLAN JOIN (RFN INDEX (PK_RELFORMNUTR), N INDEX (PK_NUTR))
         INTO :Form_Id_, :Nutr_Id, :RelFormNutr_Min, :RelFormNutr_Max, :RelFormNutr_Restr,
              :RelFormNutr_Qt, :RelFormNutr_Prop, :Nutr_Nome, :Nutr_Abrev, :Nutr_Ordem, :Nutr_Unid,
              :Nutr_UnidAdub
@@ -581,6 +589,7 @@ BEGIN
         INNER JOIN RelFormProd RFP ON RFP.Form_Id = F.Form_Id
         INNER JOIN RelCliProd R ON R.Cli_Id = F.Cli_Id AND R.Prod_Id = RFP.Prod_Id
        WHERE F.Form_Id = :Form_Id
+        PLAN JOIN (F INDEX (PK_FORM), RFP INDEX (PK_RELFORMPROD), R INDEX (PK_RELCLIPROD))
         INTO :Prod_Id, :Custo, :Moeda, :UsoMin, :UsoMax, :Form_Tipo, :vCli, :Termos
   DO
   BEGIN

@@ -455,6 +455,47 @@ TEST(LoteSemProcedimentos, ADatabaseWithoutTheReadProceduresStoresTheSameResults
   EXPECT_EQ(linhasAbertas(com.db(), 8), linhasAbertas(sem.db(), 8));
 }
 
+// Records this connection has read by walking a table from start to end. The engine's
+// monitoring tables are a snapshot per transaction, so each count reads in its own.
+qint64 leiturasSequenciais(QSqlDatabase db) {
+  Transaction t(db);
+  const qint64 n = scalar(db, "select R.Mon$Record_Seq_Reads from Mon$Attachments A join Mon$Record_Stats R "
+                              "on R.Mon$Stat_Id = A.Mon$Stat_Id where A.Mon$Attachment_Id = current_connection",
+                          {})
+                       .toLongLong();
+  t.commit();
+  return n;
+}
+
+// A new database keeps the index selectivities of its empty tables. With them a batch
+// step (open, refresh, optimise, store) still reaches a solution's rows through its key:
+// it reads no library, no client's copy and no other solution from end to end. Only the
+// few incompatibility rules are read whole, and the first step of a run reads the
+// catalogue for the columns' types.
+TEST(LoteLeituras, AStepReadsNoTableFromEndToEnd) {
+  FreshDatabase d(true);
+  run(d.db(), "update RelCliProd set RelCliProd_Custo = RelCliProd_Custo + 3 where Cli_Id = 2");
+  const qint64 regras = scalar(d.db(), "select count(*) from IcpGrpProd").toLongLong();
+  ASSERT_GT(regras, 0);
+  auto backend = makeBackend("glpk");
+  BatchOptions o{.cotDolarConfig = 5.3, .dirTemp = d.folder() + "/temp/"};
+  o.atualizarTodas();
+  BatchOptimiser batch(d.db(), *backend, o);
+  ASSERT_TRUE(batch.executar({7}).at(0).ok); // the connection looks its procedures up once
+  qint64 antes = leiturasSequenciais(d.db());
+  ASSERT_TRUE(batch.executar({10}).at(0).ok);
+  const qint64 umPasso = leiturasSequenciais(d.db()) - antes;
+  antes = leiturasSequenciais(d.db());
+  for (const BatchItem& i : batch.executar({7, 8, 9}))
+    EXPECT_TRUE(i.ok && i.otimo) << i.erro.toStdString();
+  EXPECT_EQ(leiturasSequenciais(d.db()) - antes - umPasso, 2 * regras);
+  EXPECT_NE(scalar(d.db(), "select count(*) from RelFormProd where Form_Id = 9 and RelFormProd_Custo = "
+                           "(select R.RelCliProd_Custo from RelCliProd R where R.Cli_Id = 2 and "
+                           "R.Prod_Id = RelFormProd.Prod_Id)")
+                .toInt(),
+            0); // the refresh did copy the new terms
+}
+
 // The command line's batch: its changes, JSON, exit codes and refusals.
 TEST(LoteCli, BatchAppliesTheChangesAndTellsEachSolution) {
   TempHome home;
