@@ -154,19 +154,22 @@ double transacaoMinima(QSqlDatabase db, int vezes, int rodada) {
     std::vector<int> prods;
     while (ids.next())
       prods.push_back(ids.value(0).toInt());
-    const double v = rodada + f % 7;
+    // Numbers with as many digits as results have: a record holds a round number in fewer
+    // bytes, and a floor of round numbers would leave the records smaller than results do.
+    const double v = rodada * 31.0 + f % 7;
     for (const int p : prods) {
-      for (const QVariant& x : {QVariant(v), QVariant(v), QVariant(v), QVariant(0.0), QVariant(0.0), QVariant(v),
-                                QVariant(f), QVariant(p)})
+      const double qt = v + p * 1.234567;
+      for (const QVariant& x : {QVariant(qt), QVariant(qt / 10.0), QVariant(qt * 12.3456), QVariant(p * 3.1416),
+                                QVariant(p * 2.7183), QVariant(1000.0 + qt * 7.6543), QVariant(f), QVariant(p)})
         prod.addBindValue(x);
       qv::Sql::execOrThrow(prod);
     }
     for (int n = 1; n <= bench::kNutr; ++n) {
-      for (const QVariant& x : {QVariant(v), QVariant(v), QVariant(f), QVariant(n)})
+      for (const QVariant& x : {QVariant(v * 1.234567 + n), QVariant(v * 0.123457 + n), QVariant(f), QVariant(n)})
         nutr.addBindValue(x);
       qv::Sql::execOrThrow(nutr);
     }
-    for (const QVariant& x : {QVariant(v), QVariant(1000.0), QVariant(f)})
+    for (const QVariant& x : {QVariant(v * 123.4567), QVariant(1000.0), QVariant(f)})
       form.addBindValue(x);
     qv::Sql::execOrThrow(form);
     t.commit();

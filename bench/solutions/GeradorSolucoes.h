@@ -32,7 +32,8 @@ void gerarCliente(QSqlDatabase db, int cliId, const QString& nome, const Composi
 
 // The cheapest write that stores a solution's results: for each of solutions 1..vezes, one
 // transaction that prepares the three updates, writes its raw-material rows, nutrient rows
-// and header with new values (from rodada), and commits; milliseconds each.
+// and header with new values (from rodada) of as many digits as results have, and commits;
+// milliseconds each.
 double transacaoMinima(QSqlDatabase db, int vezes, int rodada);
 
 } // namespace bench
