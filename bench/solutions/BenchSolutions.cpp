@@ -7,6 +7,10 @@
 // milliseconds per solution, where the time went, and the ratio of each run to the floor: the solver's
 // own time plus the cheapest transaction that stores a solution's results. The floor's writes come just
 // before each back-end's first run, so that run stores every row anew.
+// Before that, on a copy of the new database, the first back-end optimises the solutions never
+// optimised, against a floor measured on another copy: both store results in records that held
+// none, which makes every record grow. That run is also set against the floor of rows already
+// written, the one the other runs meet.
 // All of it goes in rounds (3 by default), each on a new database; the end prints each ratio's
 // median. A shared disk's speed drifts by half within a minute, so one round's ratio can land
 // far from the others.
@@ -53,9 +57,37 @@ struct Opcoes {
   QStringList backends{"mosek", "glpk"};
 };
 
-// Each back-end's ratios in one round: first run and re-run.
+// Each back-end's ratios in one round: solutions never optimised (the first back-end only),
+// first run and re-run.
 struct Razoes {
-  double primeira = 0, nova = 0;
+  double novas = 0, novasPisoComum = 0, primeira = 0, nova = 0;
+};
+
+// A copy of the database as it stands, on a connection of its own, deleted when done.
+class Copia {
+public:
+  Copia(QSqlDatabase& origem, const QString& path, const QString& nome)
+      : m_arquivo(path + "." + nome), m_conexao(nome) {
+    QFile::remove(m_arquivo);
+    origem.close();
+    const bool copiou = QFile::copy(path, m_arquivo);
+    if (!origem.open() || !copiou)
+      throw qv::EDatabaseError(QStringLiteral("Não foi possível copiar o banco de dados para %1.").arg(m_arquivo));
+    m_db = qv::Sql::abrir(m_conexao, m_arquivo, "SYSDBA", "masterkey");
+  }
+  ~Copia() {
+    m_db.close();
+    m_db = {};
+    QSqlDatabase::removeDatabase(m_conexao);
+    QFile::remove(m_arquivo);
+  }
+  Copia(const Copia&) = delete;
+  Copia& operator=(const Copia&) = delete;
+  QSqlDatabase db() const { return m_db; }
+
+private:
+  QString m_arquivo, m_conexao;
+  QSqlDatabase m_db;
 };
 
 // One round on a new database; empty when something failed (already told on stderr).
@@ -100,17 +132,45 @@ std::vector<Razoes> rodada(const Opcoes& o, int numero) {
       if (o.apenas <= 0 || f == o.apenas)
         ids.push_back(f);
     std::vector<std::vector<std::pair<bool, double>>> resultados;
+    // Solutions never optimised, each on its own copy of the new database so that the
+    // phases below still start from the rows as generated.
+    double minimaNovas = 0;
+    bench::Soma novas;
+    try {
+      {
+        const Copia piso(db, path, QStringLiteral("piso%1").arg(numero));
+        minimaNovas = bench::transacaoMinima(piso.db(), o.total, 1);
+      }
+      const Copia copia(db, path, QStringLiteral("novas%1").arg(numero));
+      auto backend = qv::makeBackend(o.backends.front());
+      qv::BatchOptimiser batch(copia.db(), *backend,
+                               {.cotDolarConfig = 5.2, .dirTemp = o.pasta + "/temp-novas/"});
+      std::printf("\notimizador %s", backend->name().c_str());
+      novas = bench::somar(batch.executar(ids));
+    } catch (const qv::EDatabaseError& ex) {
+      std::fprintf(stderr, "%s\n", qPrintable(ex.message()));
+      return {};
+    }
+    const double novasRazao = bench::imprimir(novas, static_cast<int>(ids.size()), minimaNovas,
+                                              "soluções novas (nunca otimizadas)", "otimização",
+                                              "salvar, confirmação");
     int passada = 0;
     for (const QString& nome : o.backends) {
       auto backend = qv::makeBackend(nome);
+      Razoes r;
+      if (razoes.empty())
+        r.novas = novasRazao;
       // Measured twice, the second on rows that already have versions, as the runs' are.
       bench::transacaoMinima(db, o.total, ++passada);
       const double minima = bench::transacaoMinima(db, o.total, ++passada);
+      if (razoes.empty()) {
+        const double n = static_cast<double>(ids.size());
+        r.novasPisoComum = novas.ponta / n / (novas.t.solver / n + minima);
+      }
       qv::BatchOptimiser batch(db, *backend,
                                {.cotDolarConfig = 5.2, .dirTemp = o.pasta + "/temp-" + nome + "/"});
       std::printf("\notimizador %s", backend->name().c_str());
       const auto itens = batch.executar(ids);
-      Razoes r;
       r.primeira = bench::imprimir(bench::somar(itens), static_cast<int>(ids.size()), minima,
                                    "primeira otimização", "otimização", "salvar, confirmação");
       r.nova = bench::imprimir(bench::somar(batch.executar(ids)), static_cast<int>(ids.size()), minima,
@@ -200,6 +260,17 @@ int main(int argc, char** argv) {
         l << QString::number(x, 'f', 2);
       return l.join(QStringLiteral(", "));
     };
+    if (b == 0) {
+      std::vector<double> novas, comum;
+      for (const auto& t : todas) {
+        novas.push_back(t[b].novas);
+        comum.push_back(t[b].novasPisoComum);
+      }
+      std::printf("  %-6s soluções novas / piso das linhas novas %.2f (%s); / piso das linhas já escritas %.2f "
+                  "(%s)\n",
+                  qPrintable(o.backends[b]), mediana(novas), qPrintable(lista(novas)), mediana(comum),
+                  qPrintable(lista(comum)));
+    }
     std::printf("  %-6s primeira otimização / piso %.2f (%s); nova rodada / piso %.2f (%s)\n",
                 qPrintable(o.backends[b]), mediana(primeira), qPrintable(lista(primeira)), mediana(nova),
                 qPrintable(lista(nova)));
