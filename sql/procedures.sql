@@ -465,9 +465,10 @@ END^
    and these run once per solution of a batch. Each returns what the program's plain
    query of the same name would.
    Their plans are written out: a database made by these scripts keeps the index
-   selectivities of its empty tables until someone recomputes them, and with those the
-   optimiser reads every product (or every client's library) to find one solution's
-   rows. The plans go from the solution's key to the rows it names. */
+   selectivities of its empty tables until they are recomputed (the program does it when
+   it opens the database, if the user may), and with those the optimiser reads every
+   product (or every client's library) to find one solution's rows. The plans go from
+   the solution's key to the rows it names. */
 
 /* The solution's raw materials united with one heading row per group present
    (Tipo 2 and 1). */

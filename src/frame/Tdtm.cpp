@@ -5,6 +5,7 @@
 #include "data/Prompter.h"
 #include "frame/DataServices.h"
 #include "frame/EnvioCorreio.h"
+#include "frame/EstatisticasIndices.h"
 #include "frame/FirebirdEnvironment.h"
 #include "frame/Settings.h"
 #include "frame/SqlTrace.h"
@@ -108,6 +109,8 @@ void Tdtm::open() {
   Q_UNUSED(registrado);
   g_conectado = this;
   VerificarVersaoBD();
+  if (QSqlDatabase::database(m_connectionName, false).isOpen())
+    EstatisticasIndices::atualizarVazias(QSqlDatabase::database(m_connectionName, false));
   if (afterConnect)
     afterConnect();
 }

@@ -3,6 +3,7 @@
 #include "frame/DatabaseCopier.h"
 #include "frame/DatabaseCreator.h"
 #include "frame/SqlTrace.h"
+#include "frame/Transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -70,6 +71,17 @@ FreshDatabase::~FreshDatabase() {
 
 QSqlDatabase FreshDatabase::db() const {
   return QSqlDatabase::database(m_connectionName, false);
+}
+
+qint64 leiturasSequenciais(QSqlDatabase db) {
+  Transaction t(db);
+  QSqlQuery q(db);
+  Sql::execOrThrow(q, QStringLiteral("select R.Mon$Record_Seq_Reads from Mon$Attachments A join Mon$Record_Stats R "
+                                     "on R.Mon$Stat_Id = A.Mon$Stat_Id where A.Mon$Attachment_Id = current_connection"));
+  const qint64 n = q.next() ? q.value(0).toLongLong() : -1;
+  q.finish();
+  t.commit();
+  return n;
 }
 
 QStringList todasAsLinhas(const QSqlDatabase& db) {

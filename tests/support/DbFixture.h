@@ -52,6 +52,10 @@ QSqlDatabase openConnection(const QString& path, const QString& connectionName);
 // the same data give the same list.
 QStringList todasAsLinhas(const QSqlDatabase& db);
 
+// Records this connection has read by walking a table from start to end, so far. The
+// engine's monitoring tables are a snapshot per transaction: each call reads in its own.
+qint64 leiturasSequenciais(QSqlDatabase db);
+
 // Folder of the built executables (ConvQuorvane, quorvane-cli).
 QString binDir();
 // Root of the source tree.

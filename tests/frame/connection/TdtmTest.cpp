@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,54 @@ TEST(Tdtm, VersionCheckAsksOnlyWhenTheVersionDiffers) {
     dtm.sqlCon();
     EXPECT_EQ(p.prompter.shown().size(), 2);
   }
+}
+
+// A database made by the scripts and then filled keeps the index selectivities of its
+// empty tables. Opening it recomputes those of the tables that have rows since, and a
+// solution's raw materials are then reached through its key instead of every product.
+TEST(Tdtm, OpeningRecomputesTheSelectivitiesOfIndicesMadeOnEmptyTables) {
+  test::FreshDatabase fx(true);
+  const auto seletividade = [](const QSqlDatabase& db, const char* indice) {
+    QSqlQuery q(db);
+    Sql::execOrThrow(q, QStringLiteral("select coalesce(RDB$STATISTICS, 0) from RDB$INDICES where RDB$INDEX_NAME = ?"),
+                     {QString::fromLatin1(indice)});
+    return q.next() ? q.value(0).toDouble() : -1.0;
+  };
+  const auto lerProdutos = [](const QSqlDatabase& db) {
+    const qint64 antes = test::leiturasSequenciais(db);
+    QSqlQuery q(db);
+    Sql::execOrThrow(q, QStringLiteral("select P.Prod_Nome from Prod P inner join RelFormProd RFP on "
+                                       "RFP.Prod_Id = P.Prod_Id and RFP.Form_Id = 7"));
+    while (q.next()) {
+    }
+    q.finish();
+    return test::leiturasSequenciais(db) - antes;
+  };
+  {
+    // Enough solutions for the raw materials' table to outgrow the products' many times.
+    QSqlQuery q(fx.db());
+    ASSERT_TRUE(Sql::execDirect(
+        q, "execute block as declare i int = 0; begin while (i < 1500) do begin i = i + 1; "
+           "insert into Form (Form_Id, Cli_Id, Usr_Id, Form_Nome, Form_DataCad, Form_Tipo, Form_CotDolar, "
+           "Form_RestrICP, Form_RestrProd, Form_CliProdAtual, Form_CliProdTodos) select 1000 + :i, Cli_Id, "
+           "Usr_Id, Form_Nome || ' #' || :i, Form_DataCad, Form_Tipo, Form_CotDolar, Form_RestrICP, "
+           "Form_RestrProd, Form_CliProdAtual, Form_CliProdTodos from Form where Form_Id = 7; "
+           "insert into RelFormProd (Form_Id, Prod_Id, RelFormProd_Custo) select 1000 + :i, Prod_Id, "
+           "RelFormProd_Custo from RelFormProd where Form_Id = 7; end end"))
+        << q.lastError().text().toStdString();
+    ASSERT_TRUE(Sql::execDirect(q, "delete from IcpGrpProd"));
+  }
+  ASSERT_EQ(seletividade(fx.db(), "FK_RELFORMPROD_FORM"), 0.0);
+  EXPECT_GT(lerProdutos(fx.db()), 0); // every product, for one solution's few
+
+  Program p(fx.path());
+  Tdtm dtm(p.folders, p.settings, p.prompter, false);
+  const QSqlDatabase db = dtm.sqlCon();
+  for (const char* indice : {"FK_RELFORMPROD_FORM", "PK_RELFORMPROD", "PK_PROD", "FK_RELCLIPRODNUTR_CLIPROD"})
+    EXPECT_GT(seletividade(db, indice), 0.0) << indice;
+  EXPECT_EQ(seletividade(db, "PK_ICPGRPPROD"), 0.0); // its table is empty now: nothing to measure
+  EXPECT_EQ(lerProdutos(db), 0);
+  EXPECT_TRUE(p.prompter.shown().isEmpty());
 }
 
 TEST(Tdtm, MissingOrEmptyReferenceFailsAndTheNextAccessTriesAgain) {

@@ -455,18 +455,6 @@ TEST(LoteSemProcedimentos, ADatabaseWithoutTheReadProceduresStoresTheSameResults
   EXPECT_EQ(linhasAbertas(com.db(), 8), linhasAbertas(sem.db(), 8));
 }
 
-// Records this connection has read by walking a table from start to end. The engine's
-// monitoring tables are a snapshot per transaction, so each count reads in its own.
-qint64 leiturasSequenciais(QSqlDatabase db) {
-  Transaction t(db);
-  const qint64 n = scalar(db, "select R.Mon$Record_Seq_Reads from Mon$Attachments A join Mon$Record_Stats R "
-                              "on R.Mon$Stat_Id = A.Mon$Stat_Id where A.Mon$Attachment_Id = current_connection",
-                          {})
-                       .toLongLong();
-  t.commit();
-  return n;
-}
-
 // A new database keeps the index selectivities of its empty tables. With them a batch
 // step (open, refresh, optimise, store) still reaches a solution's rows through its key:
 // it reads no library, no client's copy and no other solution from end to end. Only the
