@@ -5,12 +5,13 @@
 #include "frame/Transaction.h"
 
 #include <QMap>
+#include <QStringList>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace qv {
 
-QStringList EstatisticasIndices::atualizarVazias(QSqlDatabase db) {
+void EstatisticasIndices::atualizarVazias(QSqlDatabase db) {
   QStringList feitos;
   try {
     Transaction t(db);
@@ -42,9 +43,10 @@ QStringList EstatisticasIndices::atualizarVazias(QSqlDatabase db) {
     t.commit();
   } catch (const EDatabaseError& e) {
     SqlTrace::log(QStringLiteral("-- estatísticas dos índices mantidas: %1 %2").arg(e.message(), e.detail()));
-    return {};
+    return;
   }
-  return feitos;
+  if (!feitos.isEmpty())
+    SqlTrace::log(QStringLiteral("-- estatísticas recalculadas: %1").arg(feitos.join(QStringLiteral(", "))));
 }
 
 } // namespace qv

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QSqlDatabase>
-#include <QStringList>
 
 namespace qv {
 
@@ -12,9 +11,10 @@ namespace qv {
 class EstatisticasIndices {
 public:
   // Recomputes each user index that has no selectivity while its table has rows, in a
-  // transaction of its own; returns their names. A user without the right to do so keeps
-  // the old figures: the refusal goes to the SQL trace, the program works on, only slower.
-  static QStringList atualizarVazias(QSqlDatabase db);
+  // transaction of its own, and names them in the SQL trace. A user without the right to
+  // do so keeps the old figures: the refusal goes to the trace, the program works on,
+  // only slower.
+  static void atualizarVazias(QSqlDatabase db);
 };
 
 } // namespace qv

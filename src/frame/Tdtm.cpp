@@ -109,8 +109,8 @@ void Tdtm::open() {
   Q_UNUSED(registrado);
   g_conectado = this;
   VerificarVersaoBD();
-  if (QSqlDatabase::database(m_connectionName, false).isOpen())
-    EstatisticasIndices::atualizarVazias(QSqlDatabase::database(m_connectionName, false));
+  if (db.isOpen()) // a conversion at the version check closes it and opens it anew
+    EstatisticasIndices::atualizarVazias(db);
   if (afterConnect)
     afterConnect();
 }
