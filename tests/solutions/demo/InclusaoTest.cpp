@@ -108,6 +108,18 @@ TEST_P(Inclusao, EveryShownPriceHoldsJustEitherSideOnEveryDemoBlend) {
   EXPECT_GT(prova.precos, 0);
 }
 
+// The optional-use rule switched on in every demo blend, for every raw material with
+// limits: optional ones left out are priced again too.
+TEST_P(Inclusao, OptionalRawMaterialsToo) {
+  FreshDatabase fresh(true);
+  QSqlQuery q(fresh.db());
+  ASSERT_TRUE(q.exec("update Form set Form_RestrProdOpc = 'T', Form_RestrProd = 'T'"));
+  ASSERT_TRUE(q.exec("update RelFormProd set RelFormProd_Opc = 'T' where RelFormProd_Restr = 'T'"));
+  Prova prova;
+  provar(GetParam(), fresh, prova, false);
+  EXPECT_GT(prova.recalculados, 0);
+}
+
 // 10-10-10 leaves out superfosfato simples, whose group is incompatible with one in use:
 // the optimisation's figure (about R$ 1.136) is a price at which it still does not enter.
 TEST_P(Inclusao, AnIncompatibleRawMaterialShowsThePriceItEntersAtNotTheStoredFigure) {
