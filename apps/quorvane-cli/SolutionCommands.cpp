@@ -7,6 +7,7 @@
 #include "frame/Tdtm.h"
 #include "solutions/BatchOptimiser.h"
 #include "solutions/ExplicacaoSolucao.h"
+#include "solutions/PrecoInclusao.h"
 #include "solutions/SolutionDocument.h"
 #include "solutions/SolutionSummary.h"
 
@@ -18,6 +19,19 @@
 #include <optional>
 
 namespace {
+
+// The back-end --backend names (MOSEK by default).
+std::unique_ptr<qv::SolverBackend> otimizador(const CliArgs& args) {
+  auto backend = qv::makeBackend(args.backend.isEmpty() ? QStringLiteral("mosek") : args.backend);
+  if (!backend)
+    throw qv::EUserException(QStringLiteral("Otimizador desconhecido: '%1'.").arg(args.backend));
+  return backend;
+}
+
+// The prices of the raw materials a rule keeps out of the solution, solved with that back-end.
+QHash<int, qv::InclusaoMostrada> inclusao(const CliArgs& args, qv::AppEnvironment& env, qv::SolutionDocument& doc) {
+  return qv::PrecoInclusao::daSolucao(doc, *otimizador(args), env.folders.dirTemp);
+}
 
 int singleId(const CliArgs& args, const char* command) {
   if (args.arguments.size() != 1)
@@ -198,8 +212,9 @@ int recalcCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out
   doc.setCotDolarConfig(env.settings.CotDolar);
   doc.Abrir(id);
   doc.Recalcular_Solucao();
-  out << (args.json ? QString::fromUtf8(QJsonDocument(qv::ResumoJson(doc)).toJson(QJsonDocument::Indented))
-                    : qv::ResumoTexto(doc));
+  const auto precos = inclusao(args, env, doc);
+  out << (args.json ? QString::fromUtf8(QJsonDocument(qv::ResumoJson(doc, precos)).toJson(QJsonDocument::Indented))
+                    : qv::ResumoTexto(doc, precos));
   return 0;
 }
 
@@ -208,10 +223,7 @@ namespace {
 // The explanation of the stored solution (read only), with the chosen back-end.
 qv::ExplicacaoInviavel explicacao(const CliArgs& args, qv::AppEnvironment& env,
                                   const qv::SolutionDocument& doc) {
-  const auto backend = qv::makeBackend(args.backend.isEmpty() ? QStringLiteral("mosek") : args.backend);
-  if (!backend)
-    throw qv::EUserException(QStringLiteral("Otimizador desconhecido: '%1'.").arg(args.backend));
-  return qv::ExplicacaoSolucao::explicar(doc, *backend, env.folders.dirTemp);
+  return qv::ExplicacaoSolucao::explicar(doc, *otimizador(args), env.folders.dirTemp);
 }
 
 // The explanation as text; an infeasible solution whose limits can hold says what stops it.
@@ -240,13 +252,13 @@ int showCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out, 
   SolucaoAberta s(env, singleId(args, "show"));
   const bool inviavel = s.doc.status() == qv::SolutionDocument::stInviavel;
   if (args.json) {
-    QJsonObject o = qv::ResumoJson(s.doc);
+    QJsonObject o = qv::ResumoJson(s.doc, inclusao(args, env, s.doc));
     if (inviavel)
       o.insert(QStringLiteral("explicacao"), explicacao(args, env, s.doc).json());
     out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
     return 0;
   }
-  out << qv::ResumoTexto(s.doc);
+  out << qv::ResumoTexto(s.doc, inclusao(args, env, s.doc));
   if (inviavel)
     out << '\n' << explicacaoTexto(explicacao(args, env, s.doc), s.doc);
   return 0;

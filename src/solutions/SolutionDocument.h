@@ -102,10 +102,6 @@ public:
   TNSimpleDataSet& sdRFN() { return *m_sdRFN; }
   TNSimpleDataSet& sdRFPN1() { return *m_sdRFPN1; }
   const std::vector<std::pair<int, int>>& icp() const { return m_icp; }
-  // Why a raw material left out of the result has no inclusion price worth showing: a
-  // rule keeps it out (an incompatibility with a group in use, or the optional-use rule),
-  // so its "price" is only its own cost. Empty when its price means something.
-  QString RegraQueMantemFora(int prodId) const;
   // Content of a raw material in this solution (0 when there is no row).
   double conteudo(int prodId, int nutrId) const;
 

@@ -194,36 +194,4 @@ void SolutionDocument::gravarRecalculoAdiado() {
   }
 }
 
-QString SolutionDocument::RegraQueMantemFora(int prodId) const {
-  const TNDataSet& p = *m_cdsRFP;
-  if (!p.Active())
-    return {};
-  const double cot = cur(*m_sdForm, "FORM_COTDOLAR").toDouble();
-  int linha = -1;
-  for (int r = 0; r < p.RecordCount() && linha < 0; ++r)
-    if (ehProd(p, r) && inteiro(p, r, "PROD_ID") == prodId)
-      linha = r;
-  if (linha < 0 || num(p, linha, "RELFORMPROD_PROP") > 0)
-    return {};
-  const double custo = preco::custoReais(num(p, linha, "RELFORMPROD_CUSTO"), inteiro(p, linha, "RELFORMPROD_MOEDA"), cot);
-  if (std::abs(num(p, linha, "RELFORMPROD_CUSTOSOMBRA") - custo) > 0.005 * std::max(1.0, std::abs(custo)))
-    return {};
-  const TNDataSet& f = *m_sdForm;
-  const QVariant grupo = val(p, linha, "GRPPROD_ID");
-  if (Sql::isTrue(cur(f, "FORM_RESTRICP")) && !grupo.isNull()) {
-    const int g = grupo.toInt();
-    for (int r = 0; r < p.RecordCount(); ++r) {
-      if (!ehProd(p, r) || num(p, r, "RELFORMPROD_PROP") <= 0 || val(p, r, "GRPPROD_ID").isNull())
-        continue;
-      const int h = val(p, r, "GRPPROD_ID").toInt();
-      for (const auto& [a, b] : m_icp)
-        if ((a == g && b == h) || (a == h && b == g))
-          return QStringLiteral("mantida fora pela regra de incompatibilidade");
-    }
-  }
-  if (Sql::isTrue(cur(f, "FORM_RESTRPRODOPC")) && flag(p, linha, "RELFORMPROD_OPC"))
-    return QStringLiteral("mantida fora pela regra de matéria-prima opcional");
-  return {};
-}
-
 } // namespace qv

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QLocale>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -18,10 +19,26 @@ using namespace rows;
 namespace {
 
 struct LinhaProd {
+  int prodId = 0;
   QString nome;
   int moeda = 0;
   double custo = 0, qt = 0, prop = 0, custoTotalReais = 0, inclusao = 0, exclusao = 0;
-  QString regra; // a rule keeps it out: no inclusion price to tell
+  std::optional<InclusaoMostrada> regra; // a rule keeps it out: its price found by solving again
+
+  QString textoInclusao() const {
+    return regra ? regra->texto(TextoMoeda(regra->preco.reais, 0)) : TextoMoeda(inclusao, 0);
+  }
+  QJsonValue valorInclusao() const {
+    if (!regra)
+      return inclusao;
+    return regra->calculada && regra->preco.entra ? QJsonValue(regra->preco.reais) : QJsonValue();
+  }
+  // Whether some price makes it enter; unknown (null) for a rule without a current optimum.
+  QJsonValue entra() const {
+    if (!regra)
+      return true;
+    return regra->calculada ? QJsonValue(regra->preco.entra) : QJsonValue();
+  }
 };
 
 struct Dados {
@@ -29,7 +46,7 @@ struct Dados {
   std::vector<LinhaProd> sensibilidade;
 };
 
-Dados coletar(SolutionDocument& doc) {
+Dados coletar(SolutionDocument& doc, const QHash<int, InclusaoMostrada>& inclusao) {
   const TNDataSet& p = doc.cdsRFP();
   const double cot = cur(doc.sdForm(), "FORM_COTDOLAR").toDouble();
   Dados d;
@@ -37,6 +54,7 @@ Dados coletar(SolutionDocument& doc) {
     if (!ehProd(p, r))
       continue;
     LinhaProd l;
+    l.prodId = inteiro(p, r, "PROD_ID");
     l.nome = val(p, r, "PROD_NOME").toString();
     l.moeda = inteiro(p, r, "RELFORMPROD_MOEDA");
     l.custo = num(p, r, "RELFORMPROD_CUSTO");
@@ -45,11 +63,12 @@ Dados coletar(SolutionDocument& doc) {
     l.custoTotalReais = preco::custoReais(num(p, r, "RELFORMPROD_CUSTOTOTAL"), l.moeda, cot);
     l.inclusao = num(p, r, "RELFORMPROD_CUSTOSOMBRA");
     l.exclusao = num(p, r, "RELFORMPROD_CUSTOMARG");
-    if (l.prop <= 0)
-      l.regra = doc.RegraQueMantemFora(inteiro(p, r, "PROD_ID"));
+    const auto regra = inclusao.constFind(l.prodId);
+    if (l.prop <= 0 && regra != inclusao.cend())
+      l.regra = *regra;
     if (l.prop > 0)
       d.usadas.push_back(l);
-    else if (l.inclusao > 0)
+    else if (l.inclusao > 0 || l.regra)
       d.sensibilidade.push_back(l);
   }
   std::stable_sort(d.usadas.begin(), d.usadas.end(), [](auto& a, auto& b) { return a.prop > b.prop; });
@@ -64,10 +83,10 @@ QString n2(double v) {
 
 } // namespace
 
-QString ResumoTexto(SolutionDocument& doc) {
+QString ResumoTexto(SolutionDocument& doc, const QHash<int, InclusaoMostrada>& inclusao) {
   const TNDataSet& f = doc.sdForm();
   const int tipo = doc.tipo();
-  const Dados d = coletar(doc);
+  const Dados d = coletar(doc, inclusao);
   const QString porTon = tipo == 0 ? QStringLiteral(" / ton") : QString();
   QString s;
   s += QStringLiteral("Solução %1: %2 (%3), cliente %4\n")
@@ -101,13 +120,13 @@ QString ResumoTexto(SolutionDocument& doc) {
   for (const LinhaProd& l : d.sensibilidade)
     s += QStringLiteral("  %1  Custo %2  Inclusão %3\n")
              .arg(l.nome.leftJustified(40), TextoMoeda(l.custo, l.moeda).rightJustified(14),
-                  l.regra.isEmpty() ? TextoMoeda(l.inclusao, 0).rightJustified(14) : l.regra);
+                  l.regra ? l.textoInclusao() : l.textoInclusao().rightJustified(14));
   return s;
 }
 
-QJsonObject ResumoJson(SolutionDocument& doc) {
+QJsonObject ResumoJson(SolutionDocument& doc, const QHash<int, InclusaoMostrada>& inclusao) {
   const TNDataSet& f = doc.sdForm();
-  const Dados d = coletar(doc);
+  const Dados d = coletar(doc, inclusao);
   QJsonObject o;
   o["form_id"] = doc.formId();
   o["nome"] = cur(f, "FORM_NOME").toString();
@@ -139,11 +158,16 @@ QJsonObject ResumoJson(SolutionDocument& doc) {
   o["nutrientes"] = nutrs;
   QJsonArray sens;
   for (const LinhaProd& l : d.sensibilidade)
-    sens.append(QJsonObject{{"nome", l.nome},
+    sens.append(QJsonObject{{"prod_id", l.prodId},
+                            {"nome", l.nome},
                             {"custo", l.custo},
                             {"moeda", l.moeda},
-                            {"inclusao", l.regra.isEmpty() ? QJsonValue(l.inclusao) : QJsonValue()},
-                            {"regra", l.regra.isEmpty() ? QJsonValue() : QJsonValue(l.regra)}});
+                            {"inclusao", l.valorInclusao()},
+                            {"inclusao_texto", l.textoInclusao()},
+                            // Re-solved for a raw material a rule keeps out; the optimisation's own figure otherwise.
+                            {"inclusao_recalculada", l.regra && l.regra->calculada},
+                            {"entra", l.entra()},
+                            {"regra", l.regra ? QJsonValue(l.regra->regra) : QJsonValue()}});
   o["sensibilidade"] = sens;
   return o;
 }

@@ -263,13 +263,19 @@ void SolutionViews::FecharResultados() {
   m_colunasNutr.clear();
 }
 
-void SolutionViews::AbrirSensibilidade() {
+void SolutionViews::AbrirSensibilidade(const QHash<int, InclusaoMostrada>& inclusao) {
+  m_inclusao = inclusao;
+  QStringList ids;
+  for (auto it = inclusao.cbegin(); it != inclusao.cend(); ++it)
+    ids << QString::number(it.key());
+  const QString mostradas = QStringLiteral("(coalesce(RFP.RelFormProd_CustoSombra, 0) > 0)");
   m_sdAnlRFP = std::make_unique<TNSimpleDataSet>(m_db);
   m_sdAnlRFP->setCommandText(
       QString::fromLatin1(kSqlSolRFP)
           .arg(QStringLiteral(", RFP.RelFormProd_CustoSombra, RFP.RelFormProd_CustoMarg"),
-               QStringLiteral("(coalesce(RFP.RelFormProd_CustoSombra, 0) > 0) and "
-                              "(coalesce(RFP.RelFormProd_Prop, 0) = 0)"),
+               (ids.isEmpty() ? mostradas
+                              : QStringLiteral("(%1 or RFP.Prod_Id in (%2))").arg(mostradas, ids.join(u','))) +
+                   QStringLiteral(" and (coalesce(RFP.RelFormProd_Prop, 0) = 0)"),
                QStringLiteral("P.Prod_Nome desc")));
   m_sdAnlRFP->Params().setValue(QStringLiteral("Form_Id"), m_doc.formId());
   const double cot = cur(m_doc.sdForm(), "FORM_COTDOLAR").toDouble();
@@ -288,18 +294,18 @@ void SolutionViews::AbrirSensibilidade() {
       return TextoMoeda(f.Value(), f.DataSet().FieldByName(QStringLiteral("RFP_MOEDA")).Value());
     };
     // Inclusion and exclusion costs are stored in reais; dollar rows show them in dollars.
-    const auto naMoeda = [cot](const TNField& f, bool) {
-      if (f.IsNull())
-        return QString();
+    const auto naMoedaDe = [cot](const TNField& f, double reais) {
       if (f.DataSet().FieldByName(QStringLiteral("RFP_MOEDA")).Value().toInt() != 0)
-        return TextoMoeda(cot != 0.0 ? f.AsFloat() / cot : 0.0, 1);
-      return TextoMoeda(f.AsFloat(), 0);
+        return TextoMoeda(cot != 0.0 ? reais / cot : 0.0, 1);
+      return TextoMoeda(reais, 0);
     };
-    ds.FieldByName(QStringLiteral("RELFORMPROD_CUSTOSOMBRA")).OnGetText = [this, naMoeda](const TNField& f,
-                                                                                         bool display) {
-      const QString regra =
-          m_doc.RegraQueMantemFora(f.DataSet().FieldByName(QStringLiteral("PROD_ID")).Value().toInt());
-      return regra.isEmpty() ? naMoeda(f, display) : regra;
+    const auto naMoeda = [naMoedaDe](const TNField& f, bool) {
+      return f.IsNull() ? QString() : naMoedaDe(f, f.AsFloat());
+    };
+    ds.FieldByName(QStringLiteral("RELFORMPROD_CUSTOSOMBRA")).OnGetText = [this, naMoeda, naMoedaDe](
+                                                                            const TNField& f, bool display) {
+      const auto it = m_inclusao.constFind(f.DataSet().FieldByName(QStringLiteral("PROD_ID")).Value().toInt());
+      return it == m_inclusao.cend() ? naMoeda(f, display) : it->texto(naMoedaDe(f, it->preco.reais));
     };
     ds.FieldByName(QStringLiteral("RELFORMPROD_CUSTOMARG")).OnGetText = naMoeda;
   };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/NSimpleDataSet.h"
+#include "solutions/PrecoInclusao.h"
 
 #include <QSqlDatabase>
 #include <memory>
@@ -35,7 +36,9 @@ public:
   void FecharResultados();
   TNSimpleDataSet& sdSolRFP() { return *m_sdSolRFP; }
   TNSimpleDataSet& sdSolRFN() { return *m_sdSolRFN; }
-  void AbrirSensibilidade();
+  // inclusao: the raw materials a rule keeps out (PrecoInclusao::daSolucao), listed with
+  // their price and rule whatever the optimisation stored for them.
+  void AbrirSensibilidade(const QHash<int, InclusaoMostrada>& inclusao);
   void FecharSensibilidade();
   TNSimpleDataSet& sdAnlRFP() { return *m_sdAnlRFP; }
   // The nutrient columns of the result list, in order (field names).
@@ -49,6 +52,7 @@ private:
   SolutionDocument& m_doc;
   std::unique_ptr<TNSimpleDataSet> m_sdRFPN, m_sdSolRFP, m_sdSolRFN, m_sdAnlRFP;
   QHash<std::pair<int, int>, double> m_compSol;
+  QHash<int, InclusaoMostrada> m_inclusao;
   QStringList m_colunasNutr;
 };
 

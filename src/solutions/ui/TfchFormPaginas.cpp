@@ -10,6 +10,7 @@
 #include "framework/NLoopDataSet.h"
 #include "framework/TNSplitter.h"
 #include "solutions/DocRows.h"
+#include "solutions/PrecoInclusao.h"
 #include "solutions/UnitConv.h"
 #include "solutions/ui/TfchRelFormNutr.h"
 #include "solutions/ui/TfchRelFormProd.h"
@@ -549,7 +550,8 @@ void TfchForm::abrirPagina(QWidget* page) {
     atualizarTotais();
     mostrarExplicacao();
   } else if (page == tsAnl && m_doc->formId() != 0) {
-    m_views->AbrirSensibilidade();
+    // The raw materials a rule keeps out are priced by solving again, as the page opens.
+    m_views->AbrirSensibilidade(PrecoInclusao::daSolucao(*m_doc, m_ambiente.otimizador, m_ambiente.dirTemp));
     m_mdlAnl = std::make_unique<TNDataSetModel>(m_views->sdAnlRFP());
     m_mdlAnl->setReadOnly(true);
     m_mdlAnl->setColumnOrder({"PROD_NOME", "RELFORMPROD_QT", "RELFORMPROD_PROP", "RFP_CUSTO",

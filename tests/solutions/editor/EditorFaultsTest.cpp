@@ -5,7 +5,9 @@
 
 #include "framework/TdlgDBErro.h"
 #include "solutions/DocRows.h"
+#include "solutions/PrecoInclusao.h"
 #include "solutions/SolutionSummary.h"
+#include "solutions/SolutionViews.h"
 
 #include <QJsonArray>
 
@@ -188,31 +190,43 @@ TEST(EditorFaults, ARefusedCellKeepsWhatWasTypedForCorrection) {
 
 namespace {
 
-TEST(EditorFaults, ARawMaterialARuleKeepsOutSaysSoInsteadOfAnInclusionPrice) {
-  EditorFixture fx("mosek");
-  QJsonObject resumo;
-  QString texto, celula;
-  fx.editar(kBlend, [&](TfchForm* f) {
-    ASSERT_TRUE(f->Otimizar());
-    resumo = ResumoJson(f->doc());
-    texto = ResumoTexto(f->doc());
-    f->pgc->setCurrentWidget(f->tsAnl);
-    const QAbstractItemModel* m = f->grdAnl->model();
-    for (int r = 0; m && r < m->rowCount(); ++r)
-      if (m->index(r, 0).data().toString().contains("Ureia"))
-        for (int c = 0; c < m->columnCount(); ++c)
-          if (m->headerData(c, Qt::Horizontal).toString().startsWith("Inclusão"))
-            celula = m->index(r, c).data().toString();
-  });
-  QJsonObject ureia;
-  for (const QJsonValue& v : resumo["sensibilidade"].toArray())
-    if (v.toObject()["nome"].toString().contains("Ureia"))
-      ureia = v.toObject();
-  ASSERT_FALSE(ureia.isEmpty()) << "a ureia fica fora da fórmula 04-14-08";
-  EXPECT_TRUE(ureia["regra"].toString().contains("incompatibilidade")) << ureia["regra"].toString().toStdString();
-  EXPECT_TRUE(ureia["inclusao"].isNull());
-  EXPECT_TRUE(texto.contains("fora pela regra de incompatibilidade")) << texto.toStdString();
-  EXPECT_TRUE(celula.contains("incompatibilidade")) << celula.toStdString();
+// The sensitivity page, show and --json give a raw material an incompatibility keeps out
+// its true price, found by solving again, beside the rule; both back-ends (the GLPK one
+// stores no inclusion price for a whole-number model at all).
+TEST(EditorFaults, ARawMaterialARuleKeepsOutShowsItsTruePriceBesideTheRule) {
+  for (const char* nome : {"mosek", "glpk"}) {
+    SCOPED_TRACE(nome);
+    EditorFixture fx(nome);
+    QJsonObject resumo;
+    QString texto, celula;
+    fx.editar(kBlend, [&](TfchForm* f) {
+      ASSERT_TRUE(f->Otimizar());
+      const auto precos = PrecoInclusao::daSolucao(f->doc(), *fx.m_backend, fx.m_ambiente.dirTemp);
+      resumo = ResumoJson(f->doc(), precos);
+      texto = ResumoTexto(f->doc(), precos);
+      f->pgc->setCurrentWidget(f->tsAnl);
+      const QAbstractItemModel* m = f->grdAnl->model();
+      for (int r = 0; m && r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toString().contains("Ureia"))
+          for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString().startsWith("Inclusão"))
+              celula = m->index(r, c).data().toString();
+    });
+    QJsonObject ureia;
+    for (const QJsonValue& v : resumo["sensibilidade"].toArray())
+      if (v.toObject()["nome"].toString().contains("Ureia"))
+        ureia = v.toObject();
+    ASSERT_FALSE(ureia.isEmpty()) << "a ureia fica fora da fórmula 04-14-08";
+    EXPECT_TRUE(ureia["regra"].toString().contains("incompatibilidade")) << ureia["regra"].toString().toStdString();
+    EXPECT_TRUE(ureia["inclusao_recalculada"].toBool());
+    const QString figura = ureia["inclusao"].isDouble()
+                               ? TextoMoeda(ureia["inclusao"].toDouble(), ureia["moeda"].toInt() == 0 ? 0 : 1)
+                               : QStringLiteral("não entra a nenhum preço");
+    if (ureia["moeda"].toInt() == 0)
+      EXPECT_TRUE(celula.startsWith(figura)) << celula.toStdString();
+    EXPECT_TRUE(texto.contains("fora pela regra de incompatibilidade")) << texto.toStdString();
+    EXPECT_TRUE(celula.contains("incompatibilidade")) << celula.toStdString();
+  }
 }
 
 } // namespace
