@@ -119,6 +119,7 @@ TEST_F(FormatosSolucoes, LinhaDeComandoGravaAMesmaPlanilha) {
             {"report", "analitico", "--forms", "1", "--out", rpt, "--db", m_base.path()});
   ASSERT_TRUE(cli.waitForFinished(240000));
   ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  guardarAmostras({xls, rpt});
   QFile f(rpt);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString t = QString::fromUtf8(f.readAll());
