@@ -1,10 +1,12 @@
 #include "reports/DocumentosRelatorio.h"
 
 #include "reports/TextoRelatorio.h"
+#include "reports/ValorPlanilha.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -99,24 +101,60 @@ bool gravarXlsxPlanilha(const RelatorioPaginado& rel, const QString& caminho) {
   if (!pasta)
     return false;
   lxw_worksheet* ws = workbook_add_worksheet(pasta.get(), nullptr);
-  for (int c = 0; c < rel.titulosDados.size(); ++c)
-    worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), rel.titulosDados[c].toUtf8().constData(), nullptr);
-  lxw_row_t linha = 1;
-  for (const QVariantList& valores : rel.dados) {
-    for (int c = 0; c < valores.size(); ++c) {
-      const QVariant& v = valores[c];
-      const auto col = static_cast<lxw_col_t>(c);
-      const auto tipo = v.metaType().id();
-      if (v.isNull())
-        continue;
-      if (tipo == QMetaType::Double || tipo == QMetaType::Int || tipo == QMetaType::LongLong ||
-          tipo == QMetaType::Float || tipo == QMetaType::Short || tipo == QMetaType::UInt)
-        worksheet_write_number(ws, linha, col, v.toDouble(), nullptr);
-      else
-        worksheet_write_string(ws, linha, col, v.toString().toUtf8().constData(), nullptr);
+  lxw_format* negrito = workbook_add_format(pasta.get());
+  format_set_bold(negrito);
+  std::map<QString, lxw_format*> formatos;
+  const auto formato = [&](const QString& f) {
+    auto it = formatos.find(f);
+    if (it == formatos.end()) {
+      lxw_format* novo = workbook_add_format(pasta.get());
+      format_set_num_format(novo, f.toUtf8().constData());
+      it = formatos.emplace(f, novo).first;
     }
+    return it->second;
+  };
+  std::vector<qsizetype> larguras;
+  const auto escrever = [&](lxw_row_t linha, int c, const QString& texto, bool titulo) {
+    if (texto.isEmpty())
+      return;
+    const auto col = static_cast<lxw_col_t>(c);
+    if (larguras.size() <= static_cast<size_t>(c))
+      larguras.resize(static_cast<size_t>(c) + 1, 0);
+    larguras[static_cast<size_t>(c)] = std::max(larguras[static_cast<size_t>(c)], texto.size());
+    const ValorPlanilha v = titulo ? ValorPlanilha{.texto = texto} : ValorPlanilha::doTexto(texto);
+    switch (v.tipo) {
+    case ValorPlanilha::Tipo::Numero:
+      worksheet_write_number(ws, linha, col, v.numero, formato(v.formato));
+      break;
+    case ValorPlanilha::Tipo::Data: {
+      lxw_datetime d{v.data.year(), v.data.month(), v.data.day(), 0, 0, 0};
+      worksheet_write_datetime(ws, linha, col, &d, formato(v.formato));
+      break;
+    }
+    case ValorPlanilha::Tipo::Texto:
+      worksheet_write_string(ws, linha, col, texto.toUtf8().constData(), titulo ? negrito : nullptr);
+    }
+  };
+  lxw_row_t linha = 0;
+  worksheet_write_string(ws, linha++, 0, rel.nome.toUtf8().constData(), negrito);
+  // Each block under its captions, a blank row before it.
+  for (const BlocoDados& b : rel.dados) {
     ++linha;
+    for (const QStringList& titulos : b.titulos) {
+      for (int c = 0; c < titulos.size(); ++c)
+        escrever(linha, c, titulos[c], true);
+      ++linha;
+    }
+    for (const QStringList& valores : b.linhas) {
+      for (int c = 0; c < valores.size(); ++c)
+        escrever(linha, c, valores[c], false);
+      ++linha;
+    }
   }
+  constexpr qsizetype kLarguraMaxima = 60;
+  for (size_t c = 0; c < larguras.size(); ++c)
+    worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                         static_cast<double>(std::min(larguras[c], kLarguraMaxima) + 2), nullptr);
   return fechar(pasta);
 }
 

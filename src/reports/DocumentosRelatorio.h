@@ -13,7 +13,8 @@ namespace qv {
 bool gravarOdt(const RelatorioPaginado& rel, const QString& caminho);
 // XLSX keeping the layout: each line a row, each text in the column of its left edge.
 bool gravarXlsxRelatorio(const RelatorioPaginado& rel, const QString& caminho);
-// XLSX of the data: a heading row and one row per detail line, numbers as numbers.
+// XLSX of the data: the report's name, then every value it shows in blocks under their
+// captions, numbers and dates as such with the format that shows them as the report does.
 bool gravarXlsxPlanilha(const RelatorioPaginado& rel, const QString& caminho);
 
 } // namespace qv

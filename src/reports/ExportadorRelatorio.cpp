@@ -109,7 +109,10 @@ QStringList ExportadorRelatorio::gravarImagens(const RelatorioPaginado& rel, con
       const QByteArray gif = gifDaImagem(img);
       ok = !gif.isEmpty() && f->write(gif) == gif.size();
     } else {
-      ok = img.save(f.get(), formato.ext.toUpper().toLatin1().constData(), 90);
+      // Qt reads a PNG's quality as the inverse of its compression: 90 would store the
+      // page almost raw. Only JPEG takes one; PNG gets zlib's usual level.
+      const int qualidade = formato.DeviceType == TRecTipoArq::Device::JPEG ? 90 : -1;
+      ok = img.save(f.get(), formato.ext.toUpper().toLatin1().constData(), qualidade);
     }
     if (!ok)
       falhar(nome, QStringLiteral("a imagem não pôde ser gravada."));

@@ -47,9 +47,6 @@ RelatorioPaginado Paginador::paginar(const Relatorio& rel) {
   m_saida.pagina = rel.pagina;
   m_area = rel.pagina.paintRect(QPageLayout::Millimeter);
   m_inicioGrupo.clear();
-  for (const Elemento& e : rel.detalhe.elementos)
-    if (e.tipo == Elemento::Tipo::Campo)
-      m_saida.titulosDados << e.titulo;
   novaPagina();
   percorrer(rel);
   fecharPagina();
@@ -72,8 +69,6 @@ void Paginador::percorrer(const Relatorio& rel) {
       fecharGrupos(mudou, i);
     abrirGrupos(mudou, i);
     colocar(rel.detalhe, {i, i + 1});
-    if (&rel == m_raiz && !m_medindo)
-      guardarDados(i);
   }
   if (n > 0)
     fecharGrupos(0, n);
@@ -138,13 +133,40 @@ void Paginador::fecharGrupos(int desde, int linha) {
   m_inicioGrupo.resize(static_cast<size_t>(desde));
 }
 
-void Paginador::guardarDados(int linha) {
-  QVariantList valores;
-  for (const Elemento& e : m_rel->detalhe.elementos)
-    if (e.tipo == Elemento::Tipo::Campo)
-      valores << m_rel->linhas.valor(linha, e.coluna);
-  if (!valores.isEmpty())
-    m_saida.dados.push_back(valores);
+// The caption a field stands under: its own, else the label before it on its line ("Cliente:"),
+// else its column's name.
+QString Paginador::tituloDe(const Banda& b, const Elemento& e) {
+  if (!e.titulo.isEmpty())
+    return e.titulo;
+  const Elemento* rotulo = nullptr;
+  for (const Elemento& o : b.elementos)
+    if (o.tipo == Elemento::Tipo::Texto && !o.texto.trimmed().isEmpty() && o.ret.right() <= e.ret.left() + 1 &&
+        o.ret.top() < e.ret.bottom() && e.ret.top() < o.ret.bottom() &&
+        (!rotulo || o.ret.right() > rotulo->ret.right()))
+      rotulo = &o;
+  if (!rotulo)
+    return e.coluna;
+  QString t = rotulo->texto.trimmed();
+  if (t.endsWith(u':'))
+    t.chop(1);
+  return t.trimmed();
+}
+
+void Paginador::guardarDados(std::vector<QStringList> titulos, QStringList linha) {
+  if (m_saida.dados.empty() || m_saida.dados.back().titulos != titulos)
+    m_saida.dados.push_back(BlocoDados{std::move(titulos), {}});
+  m_saida.dados.back().linhas.push_back(std::move(linha));
+}
+
+void Paginador::guardarBanda(const Banda& b, Faixa faixa) {
+  QStringList titulos, valores;
+  for (const Elemento& e : b.elementos)
+    if (e.tipo == Elemento::Tipo::Campo || e.tipo == Elemento::Tipo::Soma) {
+      titulos << tituloDe(b, e);
+      valores << textoDe(e, faixa).simplified();
+    }
+  if (!titulos.isEmpty())
+    guardarDados({titulos}, valores);
 }
 
 void Paginador::novaPagina() {
@@ -200,6 +222,9 @@ void Paginador::colocar(const Banda& b, Faixa faixa, bool podeQuebrar) {
   for (const Elemento& e : b.elementos)
     if (&e != tabela && e.tipo != Elemento::Tipo::SubRelatorio)
       colocarElemento(e, topo, faixa);
+  // Page headers and footers and a group's header drawn again hold no values of their own.
+  if (!m_medindo && !m_repetindo && &b != &m_raiz->cabecalhoPagina && &b != &m_raiz->rodapePagina)
+    guardarBanda(b, faixa);
   m_y = topo + h;
   if (podeQuebrar)
     m_paginaSoComCabecalhos = false;
@@ -274,6 +299,12 @@ void Paginador::colocarTabela(const TabelaCruzada& t, QRectF ret) {
   if (nc == 0)
     return;
   const int nDim = static_cast<int>(t.dimLinhas.size());
+  if (!m_medindo) {
+    const auto inicio = g.celulas.begin() + g.linhasCabecalho;
+    m_saida.dados.push_back(BlocoDados{std::vector<QStringList>(g.celulas.begin(), inicio), {}});
+    for (auto l = inicio; l != g.celulas.end(); ++l)
+      m_saida.dados.back().linhas.push_back(*l);
+  }
   // A heading of an upper row (a nutrient group) stands over the columns it heads.
   const auto vao = [&](int l, int c) {
     int n = 1;

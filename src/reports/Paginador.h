@@ -32,7 +32,9 @@ private:
   QString textoDe(const Elemento& e, Faixa faixa) const;
   void abrirGrupos(int desde, int linha);
   void fecharGrupos(int desde, int linha);
-  void guardarDados(int linha);
+  static QString tituloDe(const Banda& b, const Elemento& e);
+  void guardarBanda(const Banda& b, Faixa faixa);
+  void guardarDados(std::vector<QStringList> titulos, QStringList linha);
   void preencherPaginas();
 
   QDateTime m_momento;

@@ -35,14 +35,21 @@ struct Pagina {
   std::vector<ItemPagina> itens;
 };
 
-// A report laid out once: what every device draws, page by page, and the data rows
-// for a spreadsheet of its data.
+// Values of the report that stand under the same captions, in the order they are shown:
+// a band's fields (one row each time the band is placed) or a cross table (its heading
+// rows, then its rows). The texts are as the report shows them.
+struct BlocoDados {
+  std::vector<QStringList> titulos;
+  std::vector<QStringList> linhas;
+};
+
+// A report laid out once: what every device draws, page by page, and every value it
+// shows for a spreadsheet of its data.
 struct RelatorioPaginado {
   QString nome;
   QPageLayout pagina;
   std::vector<Pagina> paginas;
-  QStringList titulosDados;
-  std::vector<QVariantList> dados;
+  std::vector<BlocoDados> dados;
 
   int quantidade() const { return static_cast<int>(paginas.size()); }
   QSizeF tamanhoMm() const { return pagina.fullRect(QPageLayout::Millimeter).size(); }

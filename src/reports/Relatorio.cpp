@@ -16,7 +16,6 @@ Elemento Elemento::campo(QRectF r, QString coluna, QString mascaraNum, Qt::Align
   Elemento e;
   e.tipo = Tipo::Campo;
   e.ret = r;
-  e.titulo = coluna;
   e.coluna = std::move(coluna);
   if (!mascaraNum.isEmpty())
     e.formato = mascara(mascaraNum);

@@ -37,7 +37,8 @@ struct Elemento {
   QRectF ret;
   QString texto;  // Texto: the caption; "{pagina}", "{paginas}" and "{datahora}" are filled in
   QString coluna; // Campo and Soma: the column shown or added up
-  QString titulo; // the column's heading in a spreadsheet of the data rows
+  QString titulo; // Campo and Soma: the caption in a spreadsheet of the data; when empty, the
+                  // label before it on its line, else the column's name
   Formatador formato;
   QFont fonte = QFont(QStringLiteral("Arial"), 10);
   Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;

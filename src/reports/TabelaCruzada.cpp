@@ -1,5 +1,7 @@
 #include "reports/TabelaCruzada.h"
 
+#include "framework/OrdemNomes.h"
+
 #include <QMap>
 #include <algorithm>
 
@@ -14,7 +16,7 @@ QStringList chave(const Linhas& l, int linha, const QStringList& dims) {
   return k;
 }
 
-// Distinct keys, sorted part by part as texts.
+// Distinct keys, sorted part by part as the lists sort names.
 std::vector<QStringList> distintas(const Linhas& l, const QStringList& dims, bool vaziosNoFim) {
   std::vector<QStringList> r;
   for (int i = 0; i < l.quantidade(); ++i)
@@ -25,7 +27,7 @@ std::vector<QStringList> distintas(const Linhas& l, const QStringList& dims, boo
         continue;
       if (vaziosNoFim && (a[k].isEmpty() || b[k].isEmpty()))
         return b[k].isEmpty();
-      return a[k] < b[k];
+      return CompararNomes(a[k], b[k]) < 0;
     }
     return false;
   });

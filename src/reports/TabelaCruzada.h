@@ -13,7 +13,7 @@ namespace qv {
 
 // A cross table: values of one column spread over the distinct values of row
 // dimensions (down the side) and column dimensions (across the top). Dimension values
-// are sorted as texts. Cells are numbered by column and row from the top left corner,
+// are sorted as the lists sort names: accents and case aside. Cells are numbered by column and row from the top left corner,
 // heading rows included.
 struct TabelaCruzada {
   Linhas linhas;

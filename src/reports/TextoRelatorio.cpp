@@ -8,7 +8,44 @@ namespace qv {
 
 namespace {
 
+// Ten characters per inch, as a printer's text; finer when a text needs it to fit.
 constexpr double kMmPorCaractere = 2.54;
+constexpr double kMinimoMmPorCaractere = 1.0;
+
+// The step of the grid: the widest that still holds every text in its width, so numbers,
+// dates and captions stay whole and the columns keep their places.
+double passoDaGrade(const RelatorioPaginado& rel) {
+  double passo = kMmPorCaractere;
+  for (const Pagina& p : rel.paginas)
+    for (const ItemPagina& it : p.itens)
+      if (it.tipo == ItemPagina::Tipo::Texto && !it.quebra)
+        if (const qsizetype n = it.texto.simplified().size(); n > 0)
+          passo = std::min(passo, it.ret.width() / static_cast<double>(n));
+  return std::max(passo, kMinimoMmPorCaractere);
+}
+
+// A wrapping text in lines of at most that many characters, broken between words; a
+// word longer than a line stands whole on its own.
+QStringList quebrar(const QString& texto, int largura) {
+  QStringList linhas;
+  QString atual;
+  for (const QString& palavra : texto.split(u' ', Qt::SkipEmptyParts)) {
+    if (!atual.isEmpty() && atual.size() + 1 + palavra.size() > largura) {
+      linhas << atual;
+      atual.clear();
+    }
+    atual += (atual.isEmpty() ? QString() : QStringLiteral(" ")) + palavra;
+  }
+  if (!atual.isEmpty() || linhas.isEmpty())
+    linhas << atual;
+  return linhas;
+}
+
+// Places a text on a line at a column, never over the text before it.
+void colocarNaLinha(QString& linha, int col, const QString& texto) {
+  col = std::max({col, 0, linha.isEmpty() ? 0 : static_cast<int>(linha.size()) + 1});
+  linha = linha.leftJustified(col, u' ') + texto;
+}
 
 } // namespace
 
@@ -47,25 +84,38 @@ QString textoSimples(const RelatorioPaginado& rel) {
 
 QString textoColunado(const RelatorioPaginado& rel) {
   const double esquerda = rel.pagina.margins(QPageLayout::Millimeter).left();
+  const double passo = passoDaGrade(rel);
   QStringList paginas;
   for (const Pagina& p : rel.paginas) {
     QStringList linhas;
     for (const LinhaVisual& l : linhasVisuais(p)) {
       QString linha;
+      // The further lines of wrapping texts, each at its text's column.
+      std::vector<std::pair<int, QStringList>> seguintes;
       for (const ItemPagina* it : l) {
         const QString t = it->texto.simplified();
-        const int largura = std::max(1, static_cast<int>(std::floor(it->ret.width() / kMmPorCaractere)));
-        const QString cabe = t.left(largura);
-        int col = static_cast<int>(std::lround((it->ret.left() - esquerda) / kMmPorCaractere));
+        const int largura = std::max(1, static_cast<int>(std::floor(it->ret.width() / passo + 1e-6)));
+        const QStringList partes = it->quebra ? quebrar(t, largura) : QStringList{t};
+        const QString& primeira = partes.front();
+        int col = static_cast<int>(std::lround((it->ret.left() - esquerda) / passo));
         if (it->alinhamento & Qt::AlignRight)
-          col += largura - static_cast<int>(cabe.size());
+          col += largura - static_cast<int>(primeira.size());
         else if (it->alinhamento & Qt::AlignHCenter)
-          col += (largura - static_cast<int>(cabe.size())) / 2;
-        // A text never overwrites the one before it on the line.
-        col = std::max({col, 0, linha.isEmpty() ? 0 : static_cast<int>(linha.size()) + 1});
-        linha = linha.leftJustified(col, u' ') + cabe;
+          col += (largura - static_cast<int>(primeira.size())) / 2;
+        colocarNaLinha(linha, col, primeira);
+        if (partes.size() > 1)
+          seguintes.emplace_back(static_cast<int>(linha.size() - primeira.size()), partes.mid(1));
       }
       linhas << linha;
+      for (qsizetype k = 0;; ++k) {
+        QString seguinte;
+        for (const auto& [col, resto] : seguintes)
+          if (k < resto.size())
+            colocarNaLinha(seguinte, col, resto.at(k));
+        if (seguinte.isEmpty())
+          break;
+        linhas << seguinte;
+      }
     }
     paginas << linhas.join(u'\n');
   }

@@ -1,6 +1,6 @@
 #include "solutions/OrdemLinhas.h"
 
-#include "framework/Misc.h"
+#include "framework/OrdemNomes.h"
 
 namespace qv {
 
@@ -18,9 +18,7 @@ OrdemNumerosNome(const TNDataSet& ds, const std::vector<const char*>& numeros, c
       if (!va.isNull() && va.toLongLong() != vb.toLongLong())
         return va.toLongLong() < vb.toLongLong();
     }
-    const QString na = a.value(colNome).toString(), nb = b.value(colNome).toString();
-    const int c = RemoverAcentos(na).compare(RemoverAcentos(nb), Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : na < nb;
+    return CompararNomes(a.value(colNome).toString(), b.value(colNome).toString()) < 0;
   };
 }
 

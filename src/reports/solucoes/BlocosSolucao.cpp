@@ -111,7 +111,6 @@ void par(Banda& b, double x, double y, double larguraRotulo, double larguraValor
   Elemento v = campo({x + larguraRotulo, y, larguraValor, 5}, coluna,
                      quebra ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter);
   v.quebra = quebra;
-  v.titulo = QString(rotulo).remove(u':'); // the column's heading in a spreadsheet of the rows
   b.elementos.push_back(std::move(v));
 }
 
@@ -132,8 +131,11 @@ void cabecalhos(Banda& b, double y, const QList<Coluna>& colunas) {
 Banda linha(const QList<Coluna>& colunas) {
   Banda b;
   b.altura = 5;
-  for (const Coluna& c : colunas)
-    b.elementos.push_back(campo({c.x, 0, c.largura, 5}, c.campo, lado(c)));
+  for (const Coluna& c : colunas) {
+    Elemento e = campo({c.x, 0, c.largura, 5}, c.campo, lado(c));
+    e.titulo = c.titulo;
+    b.elementos.push_back(std::move(e));
+  }
   return b;
 }
 

@@ -168,13 +168,15 @@ Linhas legendas(const Linhas& l) {
                          });
 }
 
+const QString kGraficoProp = QStringLiteral("Composição de Matérias-Primas da Solução (por níveis de inclusão)");
+const QString kGraficoCusto = QStringLiteral("Composição de Matérias-Primas da Solução (por custo)");
+
 Banda graficos() {
   Banda b;
   b.altura = 94;
   const QFont f(QStringLiteral("Arial"), 9, QFont::Bold);
-  for (const auto& [x, texto, tipo] :
-       {std::tuple{0.0, QStringLiteral("Composição de Matérias-Primas da Solução (por níveis de inclusão)"), TipoGrafico::Prop},
-        std::tuple{97.0, QStringLiteral("Composição de Matérias-Primas da Solução (por custo)"), TipoGrafico::Custo}}) {
+  for (const auto& [x, texto, tipo] : {std::tuple{0.0, kGraficoProp, TipoGrafico::Prop},
+                                       std::tuple{97.0, kGraficoCusto, TipoGrafico::Custo}}) {
     Elemento titulo = Elemento::rotulo({x, 1, 93, 10}, texto, f, Qt::AlignHCenter | Qt::AlignVCenter);
     titulo.quebra = true;
     b.elementos.push_back(std::move(titulo));
@@ -190,7 +192,8 @@ Banda graficos() {
 Banda linhaLegenda() {
   Banda b;
   b.altura = 4.5;
-  for (const auto& [x, coluna] : {std::pair{0.0, "LEGENDA_PROP"}, std::pair{97.0, "LEGENDA_CUSTO"}}) {
+  for (const auto& [x, coluna, titulo] :
+       {std::tuple{0.0, "LEGENDA_PROP", kGraficoProp}, std::tuple{97.0, "LEGENDA_CUSTO", kGraficoCusto}}) {
     Elemento cor;
     cor.tipo = Elemento::Tipo::Desenho;
     cor.ret = QRectF(x + 6, 1, 2.5, 2.5);
@@ -198,7 +201,9 @@ Banda linhaLegenda() {
       p.fillRect(r, CorFatia(l.valor(0, "ORDEM").toInt()));
     };
     b.elementos.push_back(std::move(cor));
-    b.elementos.push_back(blocos::campo({x + 10, 0, 83, 4.5}, QString::fromLatin1(coluna)));
+    Elemento legenda = blocos::campo({x + 10, 0, 83, 4.5}, QString::fromLatin1(coluna));
+    legenda.titulo = titulo; // in a spreadsheet, under its chart's caption
+    b.elementos.push_back(std::move(legenda));
   }
   return b;
 }

@@ -1,4 +1,6 @@
-// The library, client-library and supplier reports written to PDF and read back as text.
+// The library, client-library and supplier reports written to PDF and read back as text,
+// and to the data sheet and the text report.
+#include "../relatorios/Ferramentas.h"
 #include "DbFixture.h"
 #include "reports/ExportadorRelatorio.h"
 #include "reports/Paginador.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace qv;
+using qv::teste::PlanilhaLida;
 
 namespace {
 
@@ -60,6 +63,13 @@ protected:
       if (l.contains(nome))
         return l;
     return {};
+  }
+
+  PlanilhaLida planilha(const Relatorio& r, const QString& nome) {
+    const QString xls = m_pasta.filePath(nome + ".xls");
+    ExportadorRelatorio().gravar(Paginador().paginar(r), TRecTipoArq::formatos().at(3), xls);
+    teste::guardarAmostras({xls});
+    return PlanilhaLida::ler(xls);
   }
 
   test::FreshDatabase m_base{true};
@@ -136,6 +146,78 @@ TEST_F(RelatoriosBiblioteca, FornecedoresComESemMateriasPrimas) {
   EXPECT_FALSE(sel.contains("Ureia"));
   EXPECT_EQ(sel.count("Fornecedor:"), 2);
   EXPECT_TRUE(sel.contains("Micronutre Insumos Agrícolas Ltda."));
+}
+
+TEST_F(RelatoriosBiblioteca, PlanilhasTemATabelaComNumerosComoNumeros) {
+  const int ureia = id("select Prod_Id from Prod where Prod_Nome = 'Ureia'");
+  const int map = id("select Prod_Id from Prod where Prod_Nome = 'MAP 11-52'");
+  const PlanilhaLida b = planilha(TdtmRptProd(m_base.db(), {ureia, map}, {1, 8}, 5.2).relatorio(), "biblioteca");
+  EXPECT_EQ(b.texto(0, 0), QStringLiteral("Composição Nutricional das Matérias Primas"));
+  const auto [linha, colNome] = b.achar(QStringLiteral("Ureia"));
+  ASSERT_GE(linha, 0);
+  const int colCusto = b.achar(QStringLiteral("Custo (R$)")).second;
+  const int colN = b.achar(QStringLiteral("N (%)")).second;
+  ASSERT_GE(colCusto, 0);
+  ASSERT_GE(colN, 0);
+  // 100 dollars at 5.2; 45.6 shown as 46.
+  EXPECT_EQ(b.celula(linha, colCusto)["tipo"].toString(), "n");
+  EXPECT_DOUBLE_EQ(b.celula(linha, colCusto)["v"].toDouble(), 520.0);
+  EXPECT_EQ(b.celula(linha, colN)["tipo"].toString(), "n");
+  EXPECT_DOUBLE_EQ(b.celula(linha, colN)["v"].toDouble(), 46.0);
+  EXPECT_EQ(b.texto(linha, b.achar(QStringLiteral("Fornecedor")).second), QStringLiteral("Atlântica Sul Fertilizantes Importados Ltda."));
+
+  // The suppliers: their data under the report's captions, and their raw materials.
+  const int forn = id("select Forn_Id from Prod where Prod_Nome = 'Ureia'");
+  const PlanilhaLida f = planilha(TdtmRptForn::porFornecedor(m_base.db(), true, forn, 5.2).relatorio(), "fornecedor");
+  EXPECT_FALSE(f.sob(QStringLiteral("Fornecedor")).empty());
+  EXPECT_FALSE(f.sob(QStringLiteral("CNPJ")).empty());
+  EXPECT_EQ(f.achar(QStringLiteral("FORN_RS")).first, -1) << "captions, not column names";
+  const auto [lu, cu] = f.achar(QStringLiteral("Ureia"));
+  ASSERT_GE(lu, 0);
+  const int custo = f.achar(QStringLiteral("Custo (R$)")).second;
+  ASSERT_GE(custo, 0);
+  EXPECT_DOUBLE_EQ(f.celula(lu, custo)["v"].toDouble(), 520.0);
+}
+
+// The cross tables order raw materials as the lists do: accents aside.
+TEST_F(RelatoriosBiblioteca, TabelaOrdenaComoAsListas) {
+  const QStringList esperada{QStringLiteral("Ácido bórico"), QStringLiteral("Óxido de zinco"), QStringLiteral("Ulexita")};
+  const auto emOrdem = [&](const QString& texto, const char* onde) {
+    qsizetype antes = -1;
+    for (const QString& n : esperada) {
+      const qsizetype pos = texto.indexOf(n);
+      EXPECT_GT(pos, antes) << onde << ": " << n.toStdString();
+      antes = pos;
+    }
+  };
+  const int ids[] = {id("select Prod_Id from Prod where Prod_Nome = 'Ulexita'"),
+                     id("select Prod_Id from Prod where Prod_Nome = 'Óxido de zinco'"),
+                     id("select Prod_Id from Prod where Prod_Nome = 'Ácido bórico'")};
+  QList<int> nutrientes;
+  QSqlQuery q(m_base.db());
+  ASSERT_TRUE(q.exec("select Nutr_Id from Nutr"));
+  while (q.next())
+    nutrientes << q.value(0).toInt();
+  emOrdem(emPdf(TdtmRptProd(m_base.db(), {ids[0], ids[1], ids[2]}, nutrientes, 5.2).relatorio(), "ordem_biblioteca"),
+          "biblioteca");
+  const int forn = id("select Forn_Id from Prod where Prod_Nome = 'Ulexita'");
+  emOrdem(emPdf(TdtmRptForn::porFornecedor(m_base.db(), true, forn, 5.2).relatorio(), "ordem_fornecedor"),
+          "fornecedor");
+}
+
+// Every text of the library reports whole in the text report.
+TEST_F(RelatoriosBiblioteca, RelatorioEmTextoNaoCortaNada) {
+  QList<int> prods, nutrientes;
+  QSqlQuery q(m_base.db());
+  ASSERT_TRUE(q.exec("select Prod_Id from Prod"));
+  while (q.next())
+    prods << q.value(0).toInt();
+  ASSERT_TRUE(q.exec("select Nutr_Id from Nutr"));
+  while (q.next())
+    nutrientes << q.value(0).toInt();
+  teste::textoInteiroEmTexto(Paginador().paginar(TdtmRptProd(m_base.db(), prods, nutrientes, 5.2).relatorio()));
+  teste::textoInteiroEmTexto(Paginador().paginar(TdtmRptCliProd(m_base.db(), 1, nutrientes, 5.2).relatorio()));
+  teste::textoInteiroEmTexto(Paginador().paginar(TdtmRptForn::porFornecedor(m_base.db(), true, 0, 5.2).relatorio()));
 }
 
 } // namespace

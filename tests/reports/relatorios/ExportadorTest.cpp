@@ -4,11 +4,13 @@
 #include "data/ScriptedPrompter.h"
 #include "reports/ExportadorRelatorio.h"
 #include "reports/Paginador.h"
+#include "reports/PintorRelatorio.h"
 #include "reports/TNdtmRptExpRB.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -98,17 +100,42 @@ const CasoFormato kCasos[] = {
        EXPECT_TRUE(t.contains(QStringLiteral("13.050,00")));
      }},
     {4,
-     [](const QStringList& a, const RelatorioPaginado&, const QString& pasta) {
+     [](const QStringList& a, const RelatorioPaginado&, const QString&) {
        EXPECT_TRUE(rodar("file", {a.front()}).contains("Composite Document File"));
-       const QStringList t = converterDeVolta(a.front(), kCsvUtf8, pasta).split(u'\n');
-       ASSERT_GE(t.size(), 101);
-       EXPECT_EQ(t.at(0), QStringLiteral("ITEM,Valor"));
-       EXPECT_EQ(t.at(1), QStringLiteral("Adubação 1,10"));
-       EXPECT_EQ(t.at(100), QStringLiteral("Adubação 25,251"));
+       const PlanilhaLida p = PlanilhaLida::ler(a.front());
+       EXPECT_EQ(p.texto(0, 0), QStringLiteral("Vendas por Região"));
+       EXPECT_EQ(p.sob(QStringLiteral("Região")).at(0)["v"].toString(), QStringLiteral("Nordeste"));
+       // Numbers as numbers, shown as the report shows them.
+       const auto valores = p.sob(QStringLiteral("Valor"));
+       ASSERT_EQ(valores.size(), 25u);
+       EXPECT_EQ(valores.front()["tipo"].toString(), "n");
+       EXPECT_EQ(valores.front()["v"].toDouble(), 10.0);
+       EXPECT_EQ(valores.back()["v"].toDouble(), 250.0);
+       EXPECT_EQ(valores.back()["fmt"].toString(), "0.00");
+       const auto total = p.sob(QStringLiteral("Total geral"));
+       ASSERT_EQ(total.size(), 1u);
+       EXPECT_EQ(total.front()["tipo"].toString(), "n");
+       EXPECT_EQ(total.front()["v"].toDouble(), 13050.0);
+       EXPECT_EQ(total.front()["fmt"].toString(), "#,##0.00");
+       // The cross table under its headings, after the total.
+       const auto maceio = p.sob(QStringLiteral("Maceió"), p.achar(QStringLiteral("Total geral")).first);
+       ASSERT_EQ(maceio.size(), 25u);
+       EXPECT_EQ(maceio.front()["tipo"].toString(), "n");
+       EXPECT_EQ(maceio.front()["v"].toDouble(), 10.0);
      }},
     {5, [](const QStringList& a, const RelatorioPaginado& r, const QString&) { imagens(a, r, "GIF"); }},
     {6, [](const QStringList& a, const RelatorioPaginado& r, const QString&) { imagens(a, r, "JPEG"); }},
-    {7, [](const QStringList& a, const RelatorioPaginado& r, const QString&) { imagens(a, r, "PNG"); }},
+    {7,
+     [](const QStringList& a, const RelatorioPaginado& r, const QString&) {
+       imagens(a, r, "PNG");
+       // Compressed, without a pixel lost: an A4 page at 150 dpi holds 6.5 MB of pixels.
+       for (int i = 0; i < a.size(); ++i) {
+         EXPECT_LT(QFileInfo(a.at(i)).size(), 1024 * 1024) << a.at(i).toStdString();
+         const QImage lida(a.at(i));
+         const QImage pintada = PintorRelatorio::imagemDaPagina(r, i, ExportadorRelatorio::kDpiImagem);
+         EXPECT_EQ(lida.convertToFormat(QImage::Format_RGB32), pintada) << a.at(i).toStdString();
+       }
+     }},
     {8, [](const QStringList& a, const RelatorioPaginado& r, const QString&) { imagens(a, r, "BMP"); }},
     {9,
      [](const QStringList& a, const RelatorioPaginado&, const QString&) {
@@ -124,9 +151,14 @@ const CasoFormato kCasos[] = {
        const auto total = std::find_if(linhas.begin(), linhas.end(),
                                        [](const QString& l) { return l.startsWith(QStringLiteral("Total geral")); });
        ASSERT_NE(total, linhas.end());
-       // The amount stands right-aligned at the right edge of the 190 mm band: 74 characters.
+       // The amounts stand right-aligned at the right edge of their band, under each other.
        EXPECT_TRUE(total->endsWith(QStringLiteral("13.050,00")));
-       EXPECT_EQ(total->size(), 74);
+       const auto item = std::find_if(linhas.begin(), linhas.end(),
+                                      [](const QString& l) { return l.contains(QStringLiteral("Adubação 25 ")); });
+       ASSERT_NE(item, linhas.end());
+       EXPECT_TRUE(item->endsWith(QStringLiteral("250,00")));
+       EXPECT_EQ(item->size(), total->size());
+       textoInteiroEmTexto(r);
      }},
 };
 

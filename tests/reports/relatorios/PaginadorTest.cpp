@@ -46,8 +46,31 @@ TEST_F(PaginadorTest, GruposQuebramPaginasRepetemCabecalhosESomam) {
   EXPECT_TRUE(todos.contains(QStringLiteral("3.250,00")));  // Maceió
   EXPECT_TRUE(todos.contains(QStringLiteral("6.550,00")));  // Sul
   EXPECT_TRUE(todos.contains(QStringLiteral("13.050,00"))); // total
-  EXPECT_EQ(r.dados.size(), 100u);
-  EXPECT_EQ(r.titulosDados, (QStringList{"ITEM", "Valor"}));
+  // Every value shown, under its caption, in the order shown: the region, the city, its
+  // items, the city's total... the overall total and the cross table last.
+  using Titulos = std::vector<QStringList>;
+  ASSERT_GE(r.dados.size(), 6u);
+  EXPECT_EQ(r.dados[0].titulos, Titulos{{"Região"}});
+  EXPECT_EQ(r.dados[0].linhas, Titulos{{"Nordeste"}});
+  EXPECT_EQ(r.dados[1].titulos, Titulos{{"Cidade"}});
+  EXPECT_EQ(r.dados[1].linhas, Titulos{{"Maceió"}});
+  EXPECT_EQ(r.dados[2].titulos, (Titulos{{"ITEM", "Valor"}}));
+  ASSERT_EQ(r.dados[2].linhas.size(), 25u);
+  EXPECT_EQ(r.dados[2].linhas.front(), (QStringList{"Adubação 1", "10,00"}));
+  EXPECT_EQ(r.dados[3].titulos, Titulos{{"Total da cidade"}});
+  EXPECT_EQ(r.dados[3].linhas, Titulos{{"3.250,00"}});
+  const BlocoDados& total = r.dados[r.dados.size() - 2];
+  EXPECT_EQ(total.titulos, Titulos{{"Total geral"}});
+  EXPECT_EQ(total.linhas, Titulos{{"13.050,00"}});
+  const BlocoDados& tabela = r.dados.back();
+  ASSERT_EQ(tabela.titulos.size(), 2u);
+  EXPECT_EQ(tabela.titulos[1].mid(0, 3), (QStringList{"Produto", "Maceió", "Recife"}));
+  EXPECT_EQ(tabela.linhas.size(), 25u);
+  // The region's header drawn again on the next page adds nothing.
+  int regioes = 0;
+  for (const BlocoDados& b : r.dados)
+    regioes += b.titulos == Titulos{{"Região"}} ? static_cast<int>(b.linhas.size()) : 0;
+  EXPECT_EQ(regioes, 2);
 }
 
 TEST_F(PaginadorTest, NadaSaiDaAreaDaPagina) {
