@@ -159,13 +159,16 @@ void PerguntarCancelado(glp_tree* tree, void* info) {
 }
 
 // Without the presolver the search starts from the current basis, which must be optimal.
-// A control bounds the search in time and lets the caller stop it.
+// A control bounds the search in time and lets the caller stop it. Only the root is
+// preprocessed: at a node GLPK bounds the objective by the incumbent's within a relative
+// tolerance near 1e-6 and pruned true optima that close (an Adubação of R$ 10.435,456
+// came back as R$ 10.435,472).
 int RunIntopt(glp_prob* p, double tolInt, bool preprocessNodes, const qv::SolveControl* controle = nullptr) {
   glp_iocp iocp;
   glp_init_iocp(&iocp);
   iocp.tol_int = tolInt;
   iocp.presolve = GLP_OFF;
-  iocp.pp_tech = preprocessNodes ? GLP_PP_ALL : GLP_PP_NONE;
+  iocp.pp_tech = preprocessNodes ? GLP_PP_ROOT : GLP_PP_NONE;
   if (controle && controle->tempoLimite > 0)
     iocp.tm_lim = static_cast<int>(std::min(controle->tempoLimite * 1000.0, 2.0e9));
   if (controle && controle->cancelado) {

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace qv::msk {
@@ -22,6 +24,38 @@ namespace {
 // "integral" 1e-9 into a real quantity, so a point that fails the check, or a verdict
 // of no solution, is searched again with a tighter tolerance before it stands.
 constexpr double kIntTols[] = {1e-9, 1e-12};
+
+// A blend's bounds pass through 32-bit floats: a minimum of 0.3 % arrives as
+// 0.300000012, which whole steps of 0.1 % meet only within the simplex tolerance. GLPK
+// and the fixed re-solve take such a point; Cbc's scaled node LPs refuse it in some
+// branches and not in others, and proved a dearer blend optimal, or none at all. The
+// search widens such a bound to the decimal the float stands for (its shortest form in
+// the seven digits a float holds), never narrows one; the reported point is still the
+// re-solve's, on the model as built.
+double decimalOfFloat(double b) {
+  if (!std::isfinite(b) || static_cast<double>(static_cast<float>(b)) != b)
+    return b;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", b);
+  const double d = std::strtod(text, nullptr);
+  return static_cast<float>(d) == static_cast<float>(b) ? d : b;
+}
+double lowerOfFloat(double b) {
+  return std::min(b, decimalOfFloat(b));
+}
+double upperOfFloat(double b) {
+  return std::max(b, decimalOfFloat(b));
+}
+
+MskModel withDecimalBounds(const MskModel& m) {
+  MskModel out = m;
+  for (int i = 0; i < m.numcon; ++i)
+    out.setConBounds(i, lowerOfFloat(m.conLower(i)), upperOfFloat(m.conUpper(i)));
+  for (int j = 0; j < m.numvar; ++j)
+    if (!m.isInt[j])
+      out.setVarBounds(j, lowerOfFloat(m.varLower(j)), upperOfFloat(m.varUpper(j)));
+  return out;
+}
 
 bool sameObjective(double a, double b) {
   return std::fabs(a - b) <= 1e-7 * std::max(1.0, std::fabs(b));
@@ -148,7 +182,7 @@ Verdict CbcMip::fixAndResolve(const MskModel& m, const std::vector<double>& x, d
 }
 
 Verdict CbcMip::solve(const MskModel& m, MskSolution& sol, const SolveLog& log, const SolveStop& stop) {
-  const MskModel tight = BigMTightener::tighten(m);
+  const MskModel tight = withDecimalBounds(BigMTightener::tighten(m));
   Verdict last = Verdict::None;
   bool infeasible = false;
   for (const double tol : kIntTols) {

@@ -10,6 +10,10 @@ namespace qv::msk {
 
 namespace {
 
+// Primal tolerances of the unscaled second opinion, tightest first; the last is Clp's
+// default.
+constexpr double kSecondOpinionTols[] = {1e-9, 1e-7};
+
 double clpBound(double v) {
   return std::isfinite(v) ? v : (v > 0 ? COIN_DBL_MAX : -COIN_DBL_MAX);
 }
@@ -89,15 +93,22 @@ Verdict ClpLp::solve(const MskModel& m, MskSolution& sol, const SolveLog& log) {
   if (v == Verdict::Optimal && take(m, *s, sol))
     return v;
   // A second opinion from scratch, unscaled and with tighter tolerances, before any
-  // "no optimum" verdict or a point that misses a row.
-  auto check = build(m, true);
-  attachLog(*check, handler, log);
-  check->scaling(0);
-  check->setPrimalTolerance(1e-9);
-  check->primal();
-  const Verdict second = verdictOf(*check);
-  if (second == Verdict::Optimal && take(m, *check, sol))
-    return second;
+  // "no optimum" verdict or a point that misses a row. A bound that passed through a
+  // 32-bit float can lie 1e-8 beyond what whole quantities reach (a minimum of
+  // 0.300000012 met by 0.3); the scaled simplex then spreads that over other rows and
+  // the tight one calls it infeasible, so the last word is the simplex's own tolerance,
+  // unscaled, as the integer search and the other back-end judge it.
+  Verdict second = Verdict::None;
+  for (const double tol : kSecondOpinionTols) {
+    auto check = build(m, true);
+    attachLog(*check, handler, log);
+    check->scaling(0);
+    check->setPrimalTolerance(tol);
+    check->primal();
+    second = verdictOf(*check);
+    if (second == Verdict::Optimal && take(m, *check, sol))
+      return second;
+  }
   if (v == Verdict::Optimal || second == Verdict::Optimal)
     return Verdict::None;
   return v == second ? v : (v == Verdict::None ? second : v);

@@ -108,16 +108,33 @@ TEST_P(Inclusao, EveryShownPriceHoldsJustEitherSideOnEveryDemoBlend) {
   EXPECT_GT(prova.precos, 0);
 }
 
+// Every demo blend with a rule switched on by the two statements; a blend the rule leaves
+// without optimum is left out.
+Prova comRegra(const char* nome, const char* sqlForm, const char* sqlProds) {
+  FreshDatabase fresh(true);
+  QSqlQuery q(fresh.db());
+  EXPECT_TRUE(q.exec(sqlForm));
+  EXPECT_TRUE(q.exec(sqlProds));
+  Prova prova;
+  provar(nome, fresh, prova, false);
+  return prova;
+}
+
 // The optional-use rule switched on in every demo blend, for every raw material with
 // limits: optional ones left out are priced again too.
 TEST_P(Inclusao, OptionalRawMaterialsToo) {
-  FreshDatabase fresh(true);
-  QSqlQuery q(fresh.db());
-  ASSERT_TRUE(q.exec("update Form set Form_RestrProdOpc = 'T', Form_RestrProd = 'T'"));
-  ASSERT_TRUE(q.exec("update RelFormProd set RelFormProd_Opc = 'T' where RelFormProd_Restr = 'T'"));
-  Prova prova;
-  provar(GetParam(), fresh, prova, false);
+  const Prova prova = comRegra(GetParam(), "update Form set Form_RestrProdOpc = 'T', Form_RestrProd = 'T'",
+                               "update RelFormProd set RelFormProd_Opc = 'T' where RelFormProd_Restr = 'T'");
   EXPECT_GT(prova.recalculados, 0);
+}
+
+// The whole-number rule switched on in every demo blend for every raw material: those left
+// out are priced again too, and each price holds just either side.
+TEST_P(Inclusao, WholeNumberRawMaterialsToo) {
+  const Prova prova = comRegra(GetParam(), "update Form set Form_RestrProdInt = 'T'",
+                               "update RelFormProd set RelFormProd_SolInt = 'T'");
+  EXPECT_GT(prova.recalculados, 0);
+  EXPECT_GT(prova.precos, 0);
 }
 
 // 10-10-10 leaves out superfosfato simples, whose group is incompatible with one in use:
