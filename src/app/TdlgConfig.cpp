@@ -2,6 +2,7 @@
 
 #include "frame/Settings.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -93,6 +94,18 @@ QWidget* TdlgConfig::criarPgMail() {
   fs->addRow(QStringLiteral("Porta:"), m_port);
   fs->addRow(QStringLiteral("Usuário:"), m_user);
   fs->addRow(QStringLiteral("Senha:"), m_password);
+  m_senhaSemTls = new QCheckBox(QStringLiteral("Permitir enviar a senha sem criptografia"), servidor);
+  m_senhaSemTls->setObjectName(QStringLiteral("chkSMTP_PermitirSenhaSemTLS"));
+  auto* aviso = new QLabel(QStringLiteral("Atenção: marcada, se o servidor não oferecer conexão criptografada "
+                                          "o usuário e a senha trafegam pela rede em texto claro, e qualquer um "
+                                          "no caminho pode lê-los."),
+                           servidor);
+  aviso->setObjectName(QStringLiteral("lblSMTP_AvisoSenhaSemTLS"));
+  aviso->setWordWrap(true);
+  auto* semTls = new QVBoxLayout;
+  semTls->addWidget(m_senhaSemTls);
+  semTls->addWidget(aviso);
+  fs->addRow(QString(), semTls);
   auto* pessoal = new QGroupBox(QStringLiteral("Minhas Informações Pessoais"), page);
   auto* fp = form(pessoal);
   m_fromName = edit(pessoal, "edtSMTP_FromName");
@@ -156,6 +169,7 @@ void TdlgConfig::CarregarControles() {
   m_port->setText(QString::number(m_settings.Smtp_Port));
   m_user->setText(m_settings.Smtp_UserId);
   m_password->setText(m_settings.Smtp_Password);
+  m_senhaSemTls->setChecked(m_settings.Smtp_PermitirSenhaSemTLS);
   m_fromName->setText(m_settings.Smtp_FromName);
   m_fromAddress->setText(m_settings.Smtp_FromAddress);
   m_sapDir->setText(m_settings.SAP_Dir);
@@ -171,6 +185,7 @@ void TdlgConfig::GuardarControles() {
   m_settings.Smtp_Port = Settings::parsePort(m_port->text());
   m_settings.Smtp_UserId = m_user->text();
   m_settings.Smtp_Password = m_password->text();
+  m_settings.Smtp_PermitirSenhaSemTLS = m_senhaSemTls->isChecked();
   m_settings.Smtp_FromName = m_fromName->text();
   m_settings.Smtp_FromAddress = m_fromAddress->text();
   m_settings.SAP_Dir = m_sapDir->text();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QTabWidget;
@@ -40,6 +41,7 @@ private:
   QLineEdit* m_port = nullptr;
   QLineEdit* m_user = nullptr;
   QLineEdit* m_password = nullptr;
+  QCheckBox* m_senhaSemTls = nullptr;
   QLineEdit* m_fromName = nullptr;
   QLineEdit* m_fromAddress = nullptr;
   QDoubleSpinBox* m_cotDolar = nullptr;

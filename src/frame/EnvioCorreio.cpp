@@ -126,9 +126,15 @@ QString mensagemDeFalha(CURLcode codigo, const ServidorSmtp& s, const char* deta
     return QStringLiteral("O servidor de e-mail %1 recusou o usuário ou a senha. Verifique-os nas "
                           "configurações.")
         .arg(servidor);
+  case CURLE_USE_SSL_FAILED:
+    // Only a required TLS fails this way, and it is required only to guard a login.
+    return QStringLiteral("O servidor de e-mail %1 não oferece conexão criptografada, por isso a senha não foi "
+                          "enviada e o e-mail não saiu. Verifique a porta nas configurações (na 465 a conexão "
+                          "é criptografada desde o início) ou peça ao administrador do servidor que ofereça "
+                          "STARTTLS.")
+        .arg(servidor);
   case CURLE_SSL_CONNECT_ERROR:
   case CURLE_PEER_FAILED_VERIFICATION:
-  case CURLE_USE_SSL_FAILED:
     return QStringLiteral("A conexão segura com o servidor de e-mail %1 falhou (%2).")
         .arg(servidor, QString::fromUtf8(detalhe));
   default:
@@ -212,7 +218,10 @@ void EnvioCorreio::enviar(const MensagemCorreio& msg) const {
   char erro[CURL_ERROR_SIZE] = {};
   CURL* h = curl.get();
   curl_easy_setopt(h, CURLOPT_URL, url.constData());
-  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  // A login waits for TLS: a server that offers none, or an attacker who strips the offer,
+  // would read it. Without a login the mail goes as it would through any relay.
+  const bool exigirTls = !usuario.isEmpty() && !m_servidor.permitirSenhaSemTls;
+  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(exigirTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
   const QByteArray ca = QFile::encodeName(m_servidor.certificadosCA);
   if (!ca.isEmpty())
     curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());

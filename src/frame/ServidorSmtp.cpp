@@ -5,7 +5,8 @@
 namespace qv {
 
 ServidorSmtp ServidorSmtp::de(const Settings& settings) {
-  return {settings.Smtp_Host.trimmed(), settings.Smtp_Port, settings.Smtp_UserId, settings.Smtp_Password, {}};
+  return {settings.Smtp_Host.trimmed(), settings.Smtp_Port, settings.Smtp_UserId, settings.Smtp_Password, {},
+          settings.Smtp_PermitirSenhaSemTLS};
 }
 
 QString ServidorSmtp::url() const {

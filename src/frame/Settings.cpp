@@ -91,6 +91,17 @@ void Settings::lerCotDolar(const std::optional<QString>& texto) {
                   .arg(*texto, QLocale().toString(kCotDolarPadrao, 'f', 4));
 }
 
+void Settings::lerPermitirSenhaSemTLS(const QString& texto) {
+  const QString t = texto.trimmed().toLower();
+  Smtp_PermitirSenhaSemTLS = t == u"true" || t == u"1" || t == u"sim";
+  // Anything unclear keeps the password off a connection without encryption.
+  if (!Smtp_PermitirSenhaSemTLS && t != u"false" && t != u"0" && t != u"não" && t != u"nao" && !t.isEmpty())
+    m_avisos << QStringLiteral("A opção Smtp_PermitirSenhaSemTLS do arquivo de configurações (\"%1\") não é "
+                               "válida: use true ou false. Até lá a senha do e-mail só é enviada por conexão "
+                               "criptografada.")
+                    .arg(texto);
+}
+
 void Settings::Ler() {
   QSettings s(m_arqIni, QSettings::IniFormat);
   m_avisos.clear();
@@ -122,6 +133,7 @@ void Settings::Ler() {
   // keyring) is read from it.
   const QString noArquivo = readText(s, "Smtp_Password", {});
   Smtp_Password = CofreSenhas::ler(chaveSenhaSmtp()).value_or(noArquivo);
+  lerPermitirSenhaSemTLS(readText(s, "Smtp_PermitirSenhaSemTLS", QStringLiteral("false")));
   s.endGroup();
   s.beginGroup("SAP");
   SAP_Dir = readText(s, "SAP_Dir", m_dirUsuario);
@@ -149,6 +161,7 @@ void Settings::Salvar() const {
     s.setValue("Smtp_Host", Smtp_Host);
     s.setValue("Smtp_Port", Smtp_Port);
     s.setValue("Smtp_UserId", Smtp_UserId);
+    s.setValue("Smtp_PermitirSenhaSemTLS", Smtp_PermitirSenhaSemTLS);
     // With a keyring running the password lives there and leaves the file; without one
     // the file, readable by its owner only, keeps it.
     if (CofreSenhas::gravar(chaveSenhaSmtp(), Smtp_Password))

@@ -34,6 +34,9 @@ public:
   int Smtp_Port = 25;
   QString Smtp_UserId;
   QString Smtp_Password;
+  // The login may go to a server that offers no encryption, readable by anyone on the
+  // way; off unless the user chose it.
+  bool Smtp_PermitirSenhaSemTLS = false;
   QString SAP_Dir;
 
   // What reading the file found wrong (a value replaced by its default), each said once.
@@ -77,6 +80,7 @@ public:
 
 private:
   void lerCotDolar(const std::optional<QString>& texto);
+  void lerPermitirSenhaSemTLS(const QString& texto);
 
   QString m_arqIni;
   QString m_dirUsuario;

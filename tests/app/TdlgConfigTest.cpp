@@ -4,6 +4,7 @@
 #include "app/TdlgConfig.h"
 #include "frame/Settings.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -45,6 +46,7 @@ void fillEverything(QDialog* dlg) {
                            "edtSMTP_FromAddress", "edtSAP_Dir"})
     edit(dlg, name)->setText("alterado");
   edit(dlg, "edtSMTP_Port")->setText("587");
+  dlg->findChild<QCheckBox*>("chkSMTP_PermitirSenhaSemTLS")->click();
   dlg->findChild<QDoubleSpinBox*>("edtCotDolar")->setValue(9.99);
 }
 
@@ -63,6 +65,7 @@ TEST(TdlgConfig, CancelAfterEditingEveryBoxChangesNothing) {
   EXPECT_FALSE(TdlgConfig::Exb(c.settings, TPagConfig::pgcfgMail));
   EXPECT_EQ(c.settings.Smtp_Host, "smtp.exemplo.com.br");
   EXPECT_EQ(c.settings.Smtp_Port, 25);
+  EXPECT_FALSE(c.settings.Smtp_PermitirSenhaSemTLS);
   EXPECT_DOUBLE_EQ(c.settings.CotDolar, 5.1234);
   EXPECT_EQ(c.settings.SAP_Dir, c.home.path() + "/usuario/");
   EXPECT_EQ(c.file(), before);
@@ -116,6 +119,7 @@ TEST(TdlgConfig, ConfirmingStoresEveryBoxAndSaves) {
     EXPECT_EQ(s->Smtp_FromAddress, "alterado");
     EXPECT_EQ(s->SAP_Dir, "alterado");
     EXPECT_EQ(s->Smtp_Port, 587);
+    EXPECT_TRUE(s->Smtp_PermitirSenhaSemTLS);
     EXPECT_DOUBLE_EQ(s->CotDolar, 9.99);
   }
 }

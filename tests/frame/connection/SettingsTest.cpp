@@ -108,6 +108,34 @@ TEST(Settings, ExchangeRateIsReadInEitherFormatAndABadOneIsReported) {
   QLocale::setDefault(antes);
 }
 
+// Sending the mail password without encryption takes a clear yes; anything else keeps it
+// off, and a value that is neither yes nor no is reported.
+TEST(Settings, ThePasswordWithoutTlsNeedsAClearYes) {
+  const struct {
+    const char* linha;
+    bool permitir;
+    bool aviso;
+  } cases[] = {{"", false, false},
+               {"Smtp_PermitirSenhaSemTLS=true", true, false},
+               {"Smtp_PermitirSenhaSemTLS=1", true, false},
+               {"Smtp_PermitirSenhaSemTLS=Sim", true, false},
+               {"Smtp_PermitirSenhaSemTLS=false", false, false},
+               {"Smtp_PermitirSenhaSemTLS=0", false, false},
+               {"Smtp_PermitirSenhaSemTLS=talvez", false, true}};
+  for (const auto& c : cases) {
+    test::TempHome home;
+    const Folders f = Folders::compute(home.path());
+    writeIni(f.arqIni, QByteArray("[Smtp]\n") + c.linha + "\n");
+    Settings s = settingsIn(f);
+    EXPECT_EQ(s.Smtp_PermitirSenhaSemTLS, c.permitir) << c.linha;
+    EXPECT_EQ(s.avisos().size(), c.aviso ? 1 : 0) << c.linha;
+    if (c.aviso && !s.avisos().isEmpty())
+      EXPECT_TRUE(s.avisos().first().contains("\"talvez\"")) << s.avisos().first().toStdString();
+    s.Salvar();
+    EXPECT_EQ(settingsIn(f).Smtp_PermitirSenhaSemTLS, c.permitir) << c.linha;
+  }
+}
+
 TEST(Settings, SaveRoundTripsKeepsTheDatabaseAndIsPrivate) {
   test::TempHome home;
   const Folders f = Folders::compute(home.path());

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "ServidorSmtpTeste.h"
 
 #include "data/EUserException.h"
 #include "data/ScriptedPrompter.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,45 +27,6 @@ namespace {
 
 const QString kUsuario = QStringLiteral("formulador");
 const QString kSenha = QStringLiteral("S3nh@-secreta");
-
-// A real SMTP server (Python's aiosmtpd) on 127.0.0.1 that requires a login and writes
-// what it receives into a folder of its own.
-class ServidorTeste {
-public:
-  // With a certificate and its key the server offers STARTTLS and requires it.
-  explicit ServidorTeste(const QStringList& tls = {}) {
-    m_processo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The system interpreter, the one the Debian package of aiosmtpd serves.
-    m_processo.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{test::sourceDir() + "/tests/frame/correio/servidor_smtp.py", m_pasta.path(),
-                                 kUsuario, kSenha} +
-                         tls);
-    if (m_processo.waitForReadyRead(20000))
-      porta = QString::fromUtf8(m_processo.readLine()).section(u' ', 1).trimmed().toInt();
-  }
-  ~ServidorTeste() {
-    m_processo.closeWriteChannel();
-    if (!m_processo.waitForFinished(10000))
-      m_processo.kill();
-    m_processo.waitForFinished();
-  }
-  QJsonObject recebida(int n = 1) const {
-    QFile f(m_pasta.filePath(QStringLiteral("msg%1.json").arg(n)));
-    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject{};
-  }
-  QByteArray bruta(int n = 1) const { return ler(m_pasta.filePath(QStringLiteral("msg%1.eml").arg(n))); }
-  QString logins() const { return QString::fromUtf8(ler(m_pasta.filePath(QStringLiteral("logins.txt")))); }
-  static QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray{};
-  }
-
-  int porta = 0;
-
-private:
-  QTemporaryDir m_pasta;
-  QProcess m_processo;
-};
 
 // The program's data module with settings pointing at a server, and the mail dialog
 // answered by the test.
@@ -85,7 +46,15 @@ struct Programa {
     settings.Smtp_FromName = QStringLiteral("João Agrônomo");
     settings.Smtp_FromAddress = QStringLiteral("joao@misturadora.com.br");
   }
-  QString log() const { return QString::fromUtf8(ServidorTeste::ler(folders.dirTemp + "smtp.log")); }
+  // Sends the file as the user who types one address in the mail dialog.
+  void enviarParaAna(const QString& arquivo) {
+    dtm.pedirCorreio = [](MensagemCorreio& m) {
+      m.para = {QStringLiteral("ana@cliente.com.br")};
+      return true;
+    };
+    dtm.MailArq(arquivo);
+  }
+  QString log() const { return QString::fromUtf8(test::ServidorSmtpTeste::ler(folders.dirTemp + "smtp.log")); }
 };
 
 QByteArray todosOsBytes() {
@@ -126,10 +95,12 @@ QStringList textos(const QJsonValue& v) {
 } // namespace
 
 TEST(Correio, MailArqSendsTheFileToEveryRecipientWithTheTextInUtf8) {
-  ServidorTeste servidor;
+  test::ServidorSmtpTeste servidor(kUsuario, kSenha);
   ASSERT_GT(servidor.porta, 0);
   Programa p;
   p.servidor(servidor.porta);
+  // The test server offers no TLS: the login goes because the settings allow it in the clear.
+  p.settings.Smtp_PermitirSenhaSemTLS = true;
   const QTemporaryDir pasta;
   const QByteArray conteudo = todosOsBytes();
   const QString arquivo = gravar(pasta.path(), QStringLiteral("Relatório Análise ção.pdf"), conteudo);
@@ -180,7 +151,7 @@ TEST(Correio, MailArqSendsTheFileToEveryRecipientWithTheTextInUtf8) {
   EXPECT_TRUE(log.contains("C: RCPT TO:<beto@cliente.com.br>"));
   for (const QByteArray& segredo :
        {kSenha.toUtf8(), kSenha.toUtf8().toBase64(), kUsuario.toUtf8().toBase64(),
-        ("\0" + kUsuario.toUtf8() + "\0" + kSenha.toUtf8()).toBase64(), QByteArray("formulador")})
+        (QByteArray(1, '\0') + kUsuario.toUtf8() + '\0' + kSenha.toUtf8()).toBase64(), QByteArray("formulador")})
     EXPECT_FALSE(log.toUtf8().contains(segredo)) << segredo.toStdString() << "\n" << log.toStdString();
   struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(p.folders.dirTemp + "smtp.log").constData(), &st), 0);
@@ -188,7 +159,7 @@ TEST(Correio, MailArqSendsTheFileToEveryRecipientWithTheTextInUtf8) {
 }
 
 TEST(Correio, FailuresReachTheUserInPortugueseAndTheLogKeepsTheConversation) {
-  ServidorTeste servidor;
+  test::ServidorSmtpTeste servidor(kUsuario, kSenha);
   ASSERT_GT(servidor.porta, 0);
   const int fechada = portaLivre();
   ASSERT_GT(fechada, 0);
@@ -217,11 +188,8 @@ TEST(Correio, FailuresReachTheUserInPortugueseAndTheLogKeepsTheConversation) {
     SCOPED_TRACE(c.caso);
     Programa p;
     p.servidor(c.porta, c.senha);
-    p.dtm.pedirCorreio = [](MensagemCorreio& m) {
-      m.para = {QStringLiteral("ana@cliente.com.br")};
-      return true;
-    };
-    p.dtm.MailArq(arquivo);
+    p.settings.Smtp_PermitirSenhaSemTLS = true;
+    p.enviarParaAna(arquivo);
     ASSERT_EQ(p.prompter.shown().size(), 1);
     EXPECT_EQ(p.prompter.shown()[0].kind, "error");
     EXPECT_EQ(p.prompter.shown()[0].text, c.mensagem);
@@ -229,6 +197,56 @@ TEST(Correio, FailuresReachTheUserInPortugueseAndTheLogKeepsTheConversation) {
     EXPECT_FALSE(p.log().contains(c.senha));
   }
   EXPECT_FALSE(servidor.recebida().contains("rcpt_tos"));
+}
+
+// Anyone on the path to a server that offers no STARTTLS reads a login sent there: it goes
+// only when the settings say so. Mail without a login still goes in the clear.
+TEST(Correio, ALoginWaitsForTlsUnlessTheSettingsAllowItInTheClear) {
+  const QTemporaryDir pasta;
+  const QString arquivo = gravar(pasta.path(), QStringLiteral("rpt.pdf"), todosOsBytes());
+  const QByteArray segredos[] = {kSenha.toUtf8(), kSenha.toUtf8().toBase64(),
+                                 (QByteArray(1, '\0') + kUsuario.toUtf8() + '\0' + kSenha.toUtf8()).toBase64()};
+  for (const bool permitir : {false, true}) {
+    SCOPED_TRACE(permitir ? "permitida" : "sem permissão");
+    test::ServidorSmtpTeste servidor(kUsuario, kSenha);
+    ASSERT_GT(servidor.porta, 0);
+    Programa p;
+    p.servidor(servidor.porta);
+    p.settings.Smtp_PermitirSenhaSemTLS = permitir;
+    p.enviarParaAna(arquivo);
+    ASSERT_EQ(p.prompter.shown().size(), 1);
+    const QByteArray emClaro = servidor.emClaro();
+    EXPECT_TRUE(emClaro.contains("EHLO")) << emClaro.toStdString();
+    if (permitir) {
+      EXPECT_EQ(p.prompter.shown()[0].text, "O arquivo foi enviado com sucesso.");
+      EXPECT_TRUE(servidor.logins().contains("formulador ok"));
+      EXPECT_TRUE(emClaro.contains("AUTH "));
+      continue;
+    }
+    EXPECT_EQ(p.prompter.shown()[0].kind, "error");
+    EXPECT_EQ(p.prompter.shown()[0].text,
+              QStringLiteral("O servidor de e-mail 127.0.0.1:%1 não oferece conexão criptografada, por isso a "
+                             "senha não foi enviada e o e-mail não saiu. Verifique a porta nas configurações "
+                             "(na 465 a conexão é criptografada desde o início) ou peça ao administrador do "
+                             "servidor que ofereça STARTTLS.")
+                  .arg(servidor.porta));
+    EXPECT_TRUE(servidor.logins().isEmpty()) << servidor.logins().toStdString();
+    EXPECT_FALSE(emClaro.contains("AUTH")) << emClaro.toStdString();
+    for (const QByteArray& segredo : segredos)
+      EXPECT_FALSE(emClaro.contains(segredo)) << segredo.toStdString();
+    EXPECT_TRUE(servidor.recebida().isEmpty());
+    EXPECT_TRUE(p.log().contains("Falha: ")) << p.log().toStdString();
+  }
+
+  test::ServidorSmtpTeste semLogin({}, {});
+  ASSERT_GT(semLogin.porta, 0);
+  MensagemCorreio m;
+  m.remetenteEndereco = QStringLiteral("joao@misturadora.com.br");
+  m.para = {QStringLiteral("ana@cliente.com.br")};
+  m.anexo = arquivo;
+  EnvioCorreio({QStringLiteral("127.0.0.1"), semLogin.porta, {}, {}}, pasta.path() + "/smtp.log").enviar(m);
+  EXPECT_EQ(textos(semLogin.recebida()["rcpt_tos"]), QStringList({"ana@cliente.com.br"}));
+  EXPECT_FALSE(semLogin.recebida()["login"].toBool());
 }
 
 TEST(Correio, IncompleteSettingsOrACancelledDialogSendNothingAndSayNothing) {
@@ -364,7 +382,7 @@ TEST(Correio, TheConversationSwitchesToTlsWhenTheServerOffersItAndChecksItsCerti
                 {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", chave, "-out", cert, "-days",
                  "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
   ASSERT_TRUE(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
-  ServidorTeste servidor({cert, chave});
+  test::ServidorSmtpTeste servidor(kUsuario, kSenha, {cert, chave});
   ASSERT_GT(servidor.porta, 0);
   MensagemCorreio m;
   m.remetenteEndereco = QStringLiteral("joao@misturadora.com.br");
@@ -388,7 +406,9 @@ TEST(Correio, TheConversationSwitchesToTlsWhenTheServerOffersItAndChecksItsCerti
   EXPECT_EQ(textos(servidor.recebida()["rcpt_tos"]), QStringList({"ana@cliente.com.br"}));
   EXPECT_EQ(servidor.recebida()["subject"].toString(), "Análise");
   EXPECT_TRUE(servidor.logins().contains("formulador ok"));
-  const QString conversa = QString::fromUtf8(ServidorTeste::ler(log));
+  const QString conversa = QString::fromUtf8(test::ServidorSmtpTeste::ler(log));
   EXPECT_TRUE(conversa.contains("C: STARTTLS")) << conversa.toStdString();
   EXPECT_LT(conversa.indexOf("C: STARTTLS"), conversa.indexOf("C: AUTH")) << conversa.toStdString();
+  EXPECT_TRUE(servidor.emClaro().contains("STARTTLS"));
+  EXPECT_FALSE(servidor.emClaro().contains("AUTH"));
 }

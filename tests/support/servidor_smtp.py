@@ -1,10 +1,12 @@
 """An SMTP server for the mail tests: listens on 127.0.0.1, asks for a login (also without
 TLS), refuses any other user or password, and writes each message it receives to a folder
-as the raw message plus a JSON summary read back by Python's own mail parser.
+as the raw message plus a JSON summary read back by Python's own mail parser. Every byte
+that reaches it before TLS, what anyone on the path could read, goes to "em_claro.txt".
 
 Usage: servidor_smtp.py FOLDER USER PASSWORD [CERT KEY]; with a certificate the server
-offers STARTTLS and takes neither a login nor a message before it; prints "PORT n" when ready and stops when
-its standard input closes.
+offers STARTTLS and takes neither a login nor a message before it; with an empty USER it
+takes mail without a login. Prints "PORT n" when ready and stops when its standard input
+closes.
 """
 import base64
 import email
@@ -18,7 +20,7 @@ import sys
 import warnings
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 # The tests log in without TLS and refuse handshakes on purpose: the server's warnings
 # about them are noise.
@@ -61,6 +63,20 @@ class Recebedor:
         return "250 OK"
 
 
+class SmtpGravado(SMTP):
+    def data_received(self, data):
+        # After STARTTLS the bytes arrive here already decrypted: only those before count.
+        if self._original_transport is None:
+            with open(pasta / "em_claro.txt", "ab") as f:
+                f.write(data)
+        super().data_received(data)
+
+
+class Controlador(Controller):
+    def factory(self):
+        return SmtpGravado(self.handler, **self.SMTP_kwargs)
+
+
 with socket.socket() as s:
     s.bind(("127.0.0.1", 0))
     porta = s.getsockname()[1]
@@ -69,8 +85,8 @@ if len(sys.argv) > 5:
     contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     contexto.load_cert_chain(sys.argv[4], sys.argv[5])
     tls = {"tls_context": contexto, "require_starttls": True, "auth_require_tls": True}
-controlador = Controller(Recebedor(), hostname="127.0.0.1", port=porta, authenticator=autenticar,
-                         auth_required=True, decode_data=False, **tls)
+controlador = Controlador(Recebedor(), hostname="127.0.0.1", port=porta, authenticator=autenticar,
+                          auth_required=bool(usuario), decode_data=False, **tls)
 controlador.start()
 print(f"PORT {porta}", flush=True)
 sys.stdin.read()
