@@ -2,9 +2,12 @@
 
 #include "data/EUserException.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
+
+constexpr int kMaiorNomeCliente = 60;
 
 bool simOuNao(const QString& v) {
   return v == QLatin1String("sim") || v == QLatin1String("nao");
@@ -15,7 +18,8 @@ bool simOuNao(const QString& v) {
 double CliArgs::tolerancia() const {
   bool ok = false;
   const double v = QString(tolValue).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-  return ok ? v : -1.0;
+  // "nan" and "inf" read as numbers, and a NaN passes every comparison of a range check.
+  return ok && std::isfinite(v) ? v : -1.0;
 }
 
 bool CliArgs::soClienteEArquivo() const {
@@ -149,6 +153,13 @@ CliArgs CliArgs::parse(const QStringList& argv) {
     a.help = true;
   if (a.error.isEmpty())
     a.conferirOpcoesDeLote();
+  // No client has a longer name (the size of Cli_Nome); the engine would only refuse the
+  // parameter with its own text.
+  if (a.error.isEmpty() && a.client.size() > kMaiorNomeCliente)
+    a.error = QStringLiteral("O nome do cliente em --client tem %1 caracteres; um nome de cliente tem no "
+                             "máximo %2.")
+                  .arg(a.client.size())
+                  .arg(kMaiorNomeCliente);
   if (!a.backend.isEmpty() && a.backend != QLatin1String("mosek") && a.backend != QLatin1String("glpk"))
     a.error = QStringLiteral("Otimizador desconhecido: %1 (use mosek ou glpk).").arg(a.backend);
   return a;

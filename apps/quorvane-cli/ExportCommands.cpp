@@ -26,17 +26,22 @@ QString nomeRegistro(qv::RegistroErp r) {
   return QStringLiteral("solucao");
 }
 
-QJsonObject problemasJson(const qv::VerificacaoErp::Resultado& r) {
+QJsonArray gruposJson(const QList<qv::GrupoAvisosErp>& lista) {
   QJsonArray grupos;
-  for (const qv::GrupoAvisosErp& g : r.grupos) {
+  for (const qv::GrupoAvisosErp& g : lista) {
     QJsonArray itens;
     for (const qv::AvisoErp& a : g.itens)
       itens.append(QJsonObject{{"texto", a.texto}, {"registro", nomeRegistro(a.registro)}, {"id", a.chave}});
     grupos.append(QJsonObject{{"resumo", g.resumo}, {"itens", itens}});
   }
+  return grupos;
+}
+
+QJsonObject problemasJson(const qv::VerificacaoErp::Resultado& r) {
   return {{"exportado", false},
           {"erros", r.erros},
-          {"grupos", grupos},
+          {"grupos", gruposJson(r.grupos)},
+          {"avisos", gruposJson(r.advertencias)},
           {"falhas", QJsonArray::fromStringList(r.falhas)}};
 }
 
@@ -65,13 +70,17 @@ int exportErpCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& 
     err << "Os dados selecionados tem inconformidades. Corrija as inconformidades e tente novamente.\n";
     return 1;
   }
+  // Warnings are told before the file is written; they do not stop it.
+  if (!args.json && r.numeroAdvertencias() > 0)
+    out << r.linhas().mid(0, r.linhas().size() - 4).join(QLatin1Char('\n')) << '\n';
   const QList<QByteArray> linhas = exp.linhas();
   qv::ExportacaoErp::gravar(args.out, linhas);
   const QString caminho = QFileInfo(args.out).absoluteFilePath();
   if (args.json)
     out << QString::fromUtf8(QJsonDocument(QJsonObject{{"exportado", true},
                                                        {"arquivo", caminho},
-                                                       {"linhas", static_cast<int>(linhas.size())}})
+                                                       {"linhas", static_cast<int>(linhas.size())},
+                                                       {"avisos", gruposJson(r.advertencias)}})
                                  .toJson(QJsonDocument::Indented));
   else
     out << QStringLiteral("Lista técnica gravada: %1 (%2 linhas)\n").arg(caminho).arg(linhas.size());

@@ -13,8 +13,16 @@ public:
 
   // Left-aligned, blank-padded and cut to `largura` bytes of Windows-1252, so the width
   // counts the characters written; Null gives blanks. Throws EUserException for a text
-  // Windows-1252 cannot write (the data checks find those first).
+  // Windows-1252 cannot write or one with a control character (the data checks find those
+  // first).
   static QByteArray texto(const QVariant& valor, int largura);
+  // The control characters of a text (line breaks, tabs...), each named once, joined by
+  // ", "; empty when there is none. A fixed-width line cannot hold them: a line break
+  // would start a line of its own.
+  static QString controles(const QString& texto);
+  // The text with each control character shown as its short name in brackets ("A[LF]B"),
+  // so that a message naming the record stays on one line.
+  static QString visivel(const QString& texto);
   // Hundredths, rounded half up, as ten digits without separator (1234.5 -> 0000123450);
   // Null counts as 0. Throws EUserException for a value that does not fit.
   static QByteArray numero(const QVariant& valor);

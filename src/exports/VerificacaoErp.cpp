@@ -35,6 +35,9 @@ const ChecagemCodigo kChecagens[] = {
 };
 
 const char* const kResumoValores = "Valores e textos: %1 dados que o arquivo da lista técnica não comporta.";
+const char* const kResumoSemItens =
+    "Aviso - Formulações: %1 formulações sem quantidades (nunca otimizadas ou inviáveis) ficam fora do "
+    "arquivo; a exportação continua.";
 
 QString numeroBr(const QVariant& v) {
   return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', 2);
@@ -47,12 +50,14 @@ VerificacaoErp::VerificacaoErp(QSqlDatabase db, int cliId, QList<int> formIds)
 
 VerificacaoErp::Resultado VerificacaoErp::executar() const {
   Resultado r;
-  for (int ordem = 0; ordem < 5; ++ordem) {
+  for (int ordem = 0; ordem < 6; ++ordem) {
     try {
       if (ordem < 4)
         codigos(ordem, r);
-      else
+      else if (ordem == 4)
         valoresETextos(r);
+      else
+        semItens(r);
     } catch (const EDatabaseError& e) {
       r.falhas << e.message();
     } catch (const std::exception& e) {
@@ -93,8 +98,9 @@ void VerificacaoErp::codigos(int ordem, Resultado& r) const {
   Sql::execOrThrow(q, sql);
   QList<AvisoErp> itens;
   while (q.next())
-    itens.push_back({QString::fromUtf8(c.item).arg(q.value(QLatin1String(c.campoTexto)).toString()),
-                     c.registro, q.value(QLatin1String(c.campoChave)).toInt()});
+    itens.push_back(
+        {QString::fromUtf8(c.item).arg(CampoErp::visivel(q.value(QLatin1String(c.campoTexto)).toString())),
+         c.registro, q.value(QLatin1String(c.campoChave)).toInt()});
   if (itens.isEmpty())
     return;
   GrupoAvisosErp g{QString::fromUtf8(c.resumo).arg(itens.size()), {}};
@@ -117,6 +123,27 @@ void VerificacaoErp::valoresETextos(Resultado& r) const {
     aoAvancar(r.grupos.back().resumo, static_cast<int>(itens.size()), static_cast<int>(itens.size()));
 }
 
+// A solution without a positive quantity has no row in the export's view: with no other
+// solution chosen the file would be a header alone.
+void VerificacaoErp::semItens(Resultado& r) const {
+  QSqlQuery q(m_db);
+  Sql::execOrThrow(
+      q, QStringLiteral("select F.Form_Id, F.Form_Nome from Form F where (F.Cli_Id = %1)").arg(m_cliId) +
+             ExportacaoErp::filtro(QStringLiteral("F.Form_Id"), m_formIds) +
+             QStringLiteral(" and not exists (select 1 from RelFormProd RFP where RFP.Form_Id = "
+                            "F.Form_Id and RFP.RelFormProd_Qt > 0) order by F.Form_Nome"));
+  GrupoAvisosErp g;
+  while (q.next())
+    g.itens.push_back({QStringLiteral("Formulação: %1").arg(CampoErp::visivel(q.value(1).toString())),
+                       RegistroErp::Solucao, q.value(0).toInt()});
+  if (g.itens.isEmpty())
+    return;
+  g.resumo = QString::fromUtf8(kResumoSemItens).arg(g.itens.size());
+  r.advertencias.push_back(g);
+  if (aoAvancar)
+    aoAvancar(g.resumo, static_cast<int>(g.itens.size()), static_cast<int>(g.itens.size()));
+}
+
 // Every text and number the file would hold, as the export reads them.
 QList<AvisoErp> VerificacaoErp::avisosDeValores() const {
   QList<AvisoErp> r;
@@ -125,6 +152,12 @@ QList<AvisoErp> VerificacaoErp::avisosDeValores() const {
   };
   const auto texto = [&](const QString& quem, const QString& oque, const QVariant& v, RegistroErp reg,
                          int chave) {
+    // A line break or a tab would break the fixed-width lines, and Windows-1252 writes them.
+    const QString controles = CampoErp::controles(v.isNull() ? QString() : v.toString());
+    if (!controles.isEmpty())
+      r.push_back({QStringLiteral("%1 (%2 com caracteres de controle que o arquivo não comporta: %3)")
+                       .arg(quem, oque, controles),
+                   reg, chave});
     const QString faltam = caracteres(v);
     if (!faltam.isEmpty())
       r.push_back(
@@ -139,13 +172,14 @@ QList<AvisoErp> VerificacaoErp::avisosDeValores() const {
   };
   const ExportacaoErp exp(m_db, m_cliId, m_formIds);
   const ExportacaoErp::Cliente c = exp.cliente();
-  const QString cli = QStringLiteral("Cliente / Grupo de Soluções: %1").arg(c.nome.toString());
+  const QString cli =
+      QStringLiteral("Cliente / Grupo de Soluções: %1").arg(CampoErp::visivel(c.nome.toString()));
   texto(cli, QStringLiteral("nome"), c.nome, RegistroErp::Cliente, m_cliId);
   texto(cli, QStringLiteral("código corporativo"), c.cod, RegistroErp::Cliente, m_cliId);
   texto(cli, QStringLiteral("código de fábrica"), c.fabrCod, RegistroErp::Cliente, m_cliId);
   QSet<int> formsVistas, prodsVistos;
   for (const ExportacaoErp::Item& i : exp.itens()) {
-    const QString form = QStringLiteral("Formulação: %1").arg(i.formNome.toString());
+    const QString form = QStringLiteral("Formulação: %1").arg(CampoErp::visivel(i.formNome.toString()));
     if (!formsVistas.contains(i.formId)) {
       formsVistas.insert(i.formId);
       texto(form, QStringLiteral("nome"), i.formNome, RegistroErp::Solucao, i.formId);
@@ -156,23 +190,33 @@ QList<AvisoErp> VerificacaoErp::avisosDeValores() const {
     numero(form, QStringLiteral("quantidade de %1").arg(i.prodNome.toString()), i.qt, i.formId);
     if (!prodsVistos.contains(i.prodId)) {
       prodsVistos.insert(i.prodId);
-      texto(QStringLiteral("Matéria-Prima: %1").arg(i.prodNome.toString()), QStringLiteral("código"),
-            i.prodCod, RegistroErp::MateriaPrima, i.prodId);
+      texto(QStringLiteral("Matéria-Prima: %1").arg(CampoErp::visivel(i.prodNome.toString())),
+            QStringLiteral("código"), i.prodCod, RegistroErp::MateriaPrima, i.prodId);
     }
   }
   return r;
 }
 
+int VerificacaoErp::Resultado::numeroAdvertencias() const {
+  int n = 0;
+  for (const GrupoAvisosErp& g : advertencias)
+    n += static_cast<int>(g.itens.size());
+  return n;
+}
+
 QStringList VerificacaoErp::Resultado::linhas() const {
   QStringList t;
-  for (const GrupoAvisosErp& g : grupos) {
-    t << g.resumo;
-    for (const AvisoErp& a : g.itens)
-      t << QStringLiteral("* ") + a.texto;
-    t << QString();
-  }
-  t << QStringLiteral("Total de %1 ocorrências").arg(erros) << QString() << QStringLiteral("Legenda:")
-    << QStringLiteral("* clique duplo para abrir");
+  for (const QList<GrupoAvisosErp>* lista : {&grupos, &advertencias})
+    for (const GrupoAvisosErp& g : *lista) {
+      t << g.resumo;
+      for (const AvisoErp& a : g.itens)
+        t << QStringLiteral("* ") + a.texto;
+      t << QString();
+    }
+  QString total = QStringLiteral("Total de %1 ocorrências").arg(erros);
+  if (const int n = numeroAdvertencias(); n > 0)
+    total += n == 1 ? QStringLiteral(" e 1 aviso") : QStringLiteral(" e %1 avisos").arg(n);
+  t << total << QString() << QStringLiteral("Legenda:") << QStringLiteral("* clique duplo para abrir");
   return t;
 }
 

@@ -26,17 +26,22 @@ struct GrupoAvisosErp {
 
 // The checks run before the ERP technical list is written: the codes the ERP needs
 // (client, client factory, raw materials, solutions) and the values and texts the file
-// cannot hold. Each check runs on its own: one that fails is told and the others still run.
+// cannot hold, which stop the export; and the chosen solutions that would have no line in
+// the file, which are only told. Each check runs on its own: one that fails is told and
+// the others still run.
 class VerificacaoErp {
 public:
   struct Resultado {
     int erros = 0;
     QList<GrupoAvisosErp> grupos;
+    // What the user should see before the file is written but does not stop it.
+    QList<GrupoAvisosErp> advertencias;
     // The messages of the checks that could not run.
     QStringList falhas;
 
-    // The problem list as text: each summary, its items marked "* " and an empty line,
-    // then the total and the legend.
+    int numeroAdvertencias() const;
+    // The problem list as text: each summary (problems, then warnings), its items marked
+    // "* " and an empty line, then the total and the legend.
     QStringList linhas() const;
   };
 
@@ -50,6 +55,7 @@ public:
 private:
   void codigos(int ordem, Resultado& r) const;
   void valoresETextos(Resultado& r) const;
+  void semItens(Resultado& r) const;
   QList<AvisoErp> avisosDeValores() const;
 
   QSqlDatabase m_db;

@@ -1,5 +1,6 @@
 #include "frame/AppEnvironment.h"
 
+#include "frame/CopiaDeTrabalho.h"
 #include "frame/FirebirdEnvironment.h"
 
 #include <sys/stat.h>
@@ -14,6 +15,8 @@ AppEnvironment AppEnvironment::init(const QString& appDir, const QStringList& ar
   AppEnvironment env;
   env.folders = Folders::compute(appDir);
   env.folders.createAtStart();
+  // A backup that was killed leaves a whole copy of the database behind.
+  CopiaDeTrabalho::removerAbandonadas(env.folders.dirTemp);
   env.debug = modoDebug(arguments);
   env.settings = Settings(env.folders.arqIni, env.folders.dirUsuario, env.folders.defaultDatabase());
   env.settings.Ler();

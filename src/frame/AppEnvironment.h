@@ -10,7 +10,8 @@ namespace qv {
 
 // What every program of the suite sets up before its first window or database access:
 // files and folders private to the user (umask 077), the folders (created as needed),
-// the settings read from quorvane.ini, the debug flag and the embedded engine's environment.
+// the settings read from quorvane.ini, the debug flag and the embedded engine's environment;
+// it also removes the database copies that killed backups left in the temp folder.
 struct AppEnvironment {
   Folders folders;
   Settings settings;

@@ -4,6 +4,7 @@
 #include "data/Prompter.h"
 #include "frame/ArquivoCompactado.h"
 #include "frame/CabecalhoFdb.h"
+#include "frame/CopiaDeTrabalho.h"
 #include "frame/Settings.h"
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
@@ -135,9 +136,19 @@ QString CopiaSeguranca::NomeBackupAntigo(const QString& bancoDeDados, const QStr
 }
 
 QString CopiaSeguranca::entradaDoBanco(const QString& arquivo) {
+  QStringList bancos;
   for (const QString& nome : ArquivoCompactado::entradas(arquivo))
-    if (nome.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive) && !nome.contains('/'))
-      return nome;
+    if (nome.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive))
+      bancos << nome;
+  // A backup holds one database: with several, taking any one would be a guess.
+  if (bancos.size() > 1)
+    throw EUserException(QStringLiteral("O arquivo \"%1\" contém %2 bancos de dados (%3); um backup do "
+                                        "Quorvane contém um só. Nada foi restaurado.")
+                             .arg(arquivo)
+                             .arg(bancos.size())
+                             .arg(bancos.join(QStringLiteral(", "))));
+  if (bancos.size() == 1 && !bancos.first().contains('/'))
+    return bancos.first();
   throw EUserException(
       QStringLiteral("O arquivo \"%1\" não contém um banco de dados do Quorvane (*.fdb).").arg(arquivo));
 }
@@ -183,11 +194,12 @@ QString CopiaSeguranca::bancoLocal() const {
 void CopiaSeguranca::backup(const QString& destino) {
   const Fase fase(m_andamento, QStringLiteral("Compactando banco de dados"));
   const QString banco = bancoLocal();
-  QTemporaryFile copia(m_dtm.folders().dirTemp + QStringLiteral("backup-XXXXXX.fdb"));
-  if (!copia.open())
+  // Kept open under its lock until removed, so that no other program's start takes it for
+  // the leftover of a killed backup.
+  QTemporaryFile copia(m_dtm.folders().dirTemp + QLatin1String(CopiaDeTrabalho::kModelo));
+  if (!copia.open() || !CopiaDeTrabalho::travar(copia))
     throw EUserException(QStringLiteral("Não foi possível criar a cópia de trabalho em \"%1\": %2")
                              .arg(m_dtm.folders().dirTemp, copia.errorString()));
-  copia.close();
   copiarSobBloqueio(banco, copia.fileName());
   m_dtm.close();
   // The copy keeps the lock's state in its header; the archive holds an ordinary database.
@@ -240,7 +252,7 @@ CopiaSeguranca::Restauracao CopiaSeguranca::restaurar(const QString& arquivo, co
     const Fase fase(m_andamento, QStringLiteral("Restaurando banco de dados"));
     ArquivoCompactado::extrair(arquivo, entrada, restaurado.fileName(), m_andamento.posicao);
   }
-  verificarBanco(restaurado.fileName());
+  avisarVersao(versaoDoBanco(restaurado.fileName()), destino);
   if (existe) {
     substituir(restaurado.fileName(), destino);
     restaurado.setAutoRemove(false);
@@ -253,18 +265,40 @@ CopiaSeguranca::Restauracao CopiaSeguranca::restaurar(const QString& arquivo, co
   return Restauracao::Gravada;
 }
 
-void CopiaSeguranca::verificarBanco(const QString& arquivo) const {
+QString CopiaSeguranca::versaoDoBanco(const QString& arquivo) const {
+  const QString primeira = QStringLiteral("1.0.0");
   try {
     const ConexaoAvulsa c(arquivo, m_settings);
     QSqlQuery q(c.db());
     if (Sql::exec(q, QStringLiteral("select VALOR from GET_SYSCONFIG (:PARAM)"),
-                  {QStringLiteral("QUORVANE_DB_VER")}))
-      return;
+                  {QStringLiteral("QUORVANE_DB_VER")})) {
+      const QString versao = q.next() ? q.value(0).toString().trimmed() : QString();
+      return versao.isEmpty() ? primeira : versao;
+    }
+    // The first schema had no version procedure; its tables still say whose it is.
+    QSqlQuery t(c.db());
+    if (Sql::exec(t, QStringLiteral("select count(*) from RDB$RELATIONS where TRIM(RDB$RELATION_NAME) in "
+                                    "('CLI', 'PROD', 'FORM', 'RELFORMPROD')")) &&
+        t.next() && t.value(0).toInt() == 4)
+      return primeira;
   } catch (const EDatabaseError&) {
   }
   throw EUserException(
       QStringLiteral("O backup não contém um banco de dados do Quorvane que possa ser aberto; "
                      "nada foi alterado."));
+}
+
+// An older schema is restored as it is; whoever opens it is offered the conversion, as at
+// every connection, so the user is told before it takes its place.
+void CopiaSeguranca::avisarVersao(const QString& versao, const QString& destino) const {
+  if (versao == QLatin1String(Tdtm::kVersaoEsperada))
+    return;
+  m_prompter.information(
+      QStringLiteral("O backup contém um banco de dados do Quorvane da versão %1; este programa usa a versão "
+                     "%2. Ele será restaurado em \"%3\" como está e precisa ser convertido: ao abri-lo, o "
+                     "programa oferece a conversão, que guarda a versão anterior na pasta \"backup\" ao "
+                     "lado dele.")
+          .arg(versao, QLatin1String(Tdtm::kVersaoEsperada), destino));
 }
 
 int CopiaSeguranca::conexoesDeOutros(const QString& arquivo) const {

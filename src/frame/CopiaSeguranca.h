@@ -57,13 +57,17 @@ public:
   // number added when that name is already taken.
   static QString NomeBackupAntigo(const QString& bancoDeDados, const QString& dirBackup,
                                   const QDateTime& agora);
-  // The archive's database entry (the first "*.fdb"); throws when there is none.
+  // The archive's database entry (its only "*.fdb", outside any folder); throws when there
+  // is none or more than one, naming them.
   static QString entradaDoBanco(const QString& arquivo);
 
 private:
   QString bancoLocal() const;
   void copiarSobBloqueio(const QString& banco, const QString& copia);
-  void verificarBanco(const QString& arquivo) const;
+  // The schema version of a restored database as the start-up reads it ("1.0.0" for one
+  // older than the version procedure); throws when the file is no Quorvane database.
+  QString versaoDoBanco(const QString& arquivo) const;
+  void avisarVersao(const QString& versao, const QString& destino) const;
   int conexoesDeOutros(const QString& arquivo) const;
   void substituir(const QString& restaurado, const QString& destino);
 

@@ -3,12 +3,14 @@
 #include "ProgramFixture.h"
 #include "UiAcoes.h"
 
+#include "frame/ArquivoCompactado.h"
 #include "frame/DatabaseCopier.h"
 #include "frame/SqlTrace.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 using namespace qv;
 using namespace qv::test;
@@ -83,6 +85,34 @@ TEST_P(BackupNoPrograma, BackupThenRestoreOverTheCurrentDatabase) {
   EXPECT_EQ(dados(p.app().dtm().sqlCon()), antes);
   ASSERT_TRUE(p.db().open());
   EXPECT_EQ(dados(p.db()), antes);
+}
+
+// A backup of an older schema is restored, and the user is told it needs the conversion
+// that the program offers when it opens it.
+TEST_P(BackupNoPrograma, AnOlderSchemaIsRestoredWithItsConversionTold) {
+  Programa p(GetParam());
+  QTemporaryDir dir;
+  const QString arquivo = dir.filePath("antigo.qv1dbz");
+  {
+    FreshDatabase velho;
+    QSqlQuery q(velho.db());
+    ASSERT_TRUE(Sql::execDirect(q, "CREATE OR ALTER PROCEDURE GET_SYSCONFIG (PARAM VARCHAR(60)) RETURNS "
+                                   "(VALOR VARCHAR(255)) AS BEGIN VALOR = '1.2.0'; SUSPEND; END"));
+    velho.db().close();
+    ArquivoCompactado::compactar(velho.path(), "Quorvane.fdb", arquivo);
+  }
+  const QString destino = dir.filePath("restaurado.fdb");
+  QString tituloOrigem, origemProposta, tituloDestino, destinoProposto;
+  Mensagem aviso;
+  aoEscolherArquivo(tituloOrigem, origemProposta, arquivo, [&] {
+    aoEscolherArquivo(tituloDestino, destinoProposto, destino, [&] { responder(aviso, QMessageBox::Ok); });
+  });
+  p.comando("actRestoreDB");
+  EXPECT_TRUE(aviso.texto.startsWith("O backup contém um banco de dados do Quorvane da versão 1.2.0; este "
+                                     "programa usa a versão 1.4.6. Ele será restaurado"))
+      << aviso.texto.toStdString();
+  EXPECT_EQ(aviso.icone, QMessageBox::Information);
+  EXPECT_TRUE(QFile::exists(destino));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programas, BackupNoPrograma, ::testing::Values("mosek", "glpk"));

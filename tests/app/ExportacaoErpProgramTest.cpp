@@ -138,6 +138,77 @@ TEST_P(ExportacaoErpNoPrograma, TheProblemListStopsTheExportUntilTheCodeIsTyped)
   EXPECT_EQ(esperado.count("\r\nITEM"), 13);
 }
 
+// A line break in a solution's name is a problem of the list naming the solution, and
+// nothing is written; a chosen solution never optimised is a warning shown before the
+// file is written, which still is, with no line for it.
+TEST_P(ExportacaoErpNoPrograma, ALineBreakStopsItAndASolutionWithoutLinesIsWarned) {
+  Programa p(GetParam(), [](QSqlDatabase db) {
+    preparar(db);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("update Cli set Cli_Cod = 'C0001' where Cli_Id = 1"));
+    ASSERT_TRUE(q.exec("update Form set Form_Nome = 'NPK' || ascii_char(10) || 'ITEM' where Form_Id = 1"));
+  });
+  p.menu().show();
+  QTemporaryDir pasta;
+  const QString arquivo = pasta.filePath("lista.txt");
+  const QString semLinhas =
+      "* Formulação: " + p.valor("select Form_Nome from Form where Form_Id = 3").toString();
+  const auto escolher13 = [](TdlgSelCliLotes* d) {
+    escolher(d->lkpCli, 1);
+    marcar(d, 1);
+    marcar(d, 3);
+    d->fm2btnHorz->btnOk->click();
+  };
+  const auto linhas = [](TdlgAvisos_ExpCliForm* a) {
+    QStringList t;
+    for (int i = 0; i < a->lstAvisos->count(); ++i)
+      t << a->lstAvisos->item(i)->text();
+    return t;
+  };
+
+  Mensagem parou;
+  aoMostrar<TdlgSelCliLotes>(escolher13);
+  aoMostrar<TdlgAvisos_ExpCliForm>([&](TdlgAvisos_ExpCliForm* a) {
+    EXPECT_EQ(a->erros(), 1);
+    const QStringList t = linhas(a);
+    EXPECT_TRUE(t.contains("* Formulação: NPK[LF]ITEM (nome com caracteres de controle que o arquivo não "
+                           "comporta: quebra de linha (LF))"))
+        << t.join('\n').toStdString();
+    EXPECT_TRUE(t.contains(semLinhas)) << t.join('\n').toStdString();
+    responder(parou, QMessageBox::Ok);
+    a->btnFechar->click();
+  });
+  p.comando("actExpCliForm_OsvikSAP");
+  EXPECT_EQ(parou.texto,
+            "Os dados selecionados tem inconformidades. Corrija as inconformidades e tente novamente.");
+  EXPECT_FALSE(QFile::exists(arquivo));
+
+  QSqlQuery q(p.db());
+  ASSERT_TRUE(q.exec("update Form set Form_Nome = 'NPK sem quebra' where Form_Id = 1"));
+  Mensagem abrir;
+  bool avisou = false;
+  aoMostrar<TdlgSelCliLotes>(escolher13);
+  aoMostrar<TdlgAvisos_ExpCliForm>([&](TdlgAvisos_ExpCliForm* a) {
+    avisou = true;
+    EXPECT_EQ(a->erros(), 0);
+    EXPECT_EQ(a->advertencias(), 1);
+    const QStringList t = linhas(a);
+    EXPECT_TRUE(t.contains(semLinhas)) << t.join('\n').toStdString();
+    EXPECT_TRUE(t.contains("Total de 0 ocorrências e 1 aviso")) << t.join('\n').toStdString();
+    aoMostrar<QFileDialog>([&](QFileDialog* d) { escolherArquivo(d, arquivo); });
+    responder(abrir, QMessageBox::No);
+    a->btnFechar->click();
+  });
+  p.comando("actExpCliForm_OsvikSAP");
+  EXPECT_TRUE(avisou);
+  EXPECT_EQ(abrir.texto, "Deseja abrir o arquivo de exportação?");
+  QFile f(arquivo);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_EQ(bytes.count("\r\nITEM"), 6) << bytes.toStdString(); // solution 1's raw materials only
+  EXPECT_EQ(bytes.count('\n'), 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programas, ExportacaoErpNoPrograma, ::testing::Values("mosek", "glpk"));
 
 } // namespace

@@ -140,7 +140,8 @@ void TdlgAvisos_ExpCliForm::mostrar(const VerificacaoErp::Resultado& r) {
   tvwAvisos->clear();
   lstRecOper.clear();
   m_erros = r.erros;
-  for (const GrupoAvisosErp& g : r.grupos) {
+  m_advertencias = r.numeroAdvertencias();
+  for (const GrupoAvisosErp& g : r.grupos + r.advertencias) {
     lstAvisos->addItem(g.resumo);
     auto* titulo = new QTreeWidgetItem(tvwAvisos, {g.resumo});
     for (int i = 0; i < g.itens.size(); ++i) {
@@ -187,7 +188,7 @@ void TdlgAvisos_ExpCliForm::Salvar() {
 int TdlgAvisos_ExpCliForm::exb_check_ExpCliForm_OsvikSAP(const TNContexto& ctx, int cliId,
                                                          const QList<int>& vetForm_Id, QWidget* parent) {
   const auto dlg = std::make_unique<TdlgAvisos_ExpCliForm>(ctx, cliId, vetForm_Id, parent);
-  if (dlg->Atualizar() > 0)
+  if (dlg->Atualizar() > 0 || dlg->advertencias() > 0)
     dlg->exec();
   return dlg->erros();
 }

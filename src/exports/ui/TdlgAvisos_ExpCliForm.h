@@ -32,6 +32,8 @@ public:
   QPushButton* btnFechar;
 
   int erros() const { return m_erros; }
+  // The warnings of the last run: told, they do not stop the export.
+  int advertencias() const { return m_advertencias; }
   // Runs the checks again and shows what they found; gives the number of problems.
   int Atualizar();
   // Asks for a file and writes the text list's lines to it.
@@ -39,8 +41,8 @@ public:
   // Opens the record of a tree node or text line that has one.
   void executarOperacao(int indice) const;
 
-  // Runs the checks; only when something is found shows the dialog, and then gives the
-  // number of problems as the last run left it.
+  // Runs the checks; only when something is found (a problem or a warning) shows the
+  // dialog, and then gives the number of problems as the last run left it.
   static int exb_check_ExpCliForm_OsvikSAP(const TNContexto& ctx, int cliId, const QList<int>& vetForm_Id,
                                            QWidget* parent = nullptr);
 
@@ -54,6 +56,7 @@ private:
   int m_cliId;
   QList<int> m_forms;
   int m_erros = 0;
+  int m_advertencias = 0;
   std::vector<std::unique_ptr<TRecCadOper>> lstRecOper;
 };
 

@@ -75,6 +75,12 @@ TEST(CampoErp, TextsArePaddedAndCutNumbersAreTenDigitsOfHundredths) {
     EXPECT_FALSE(CampoErp::cabe(foraDaFaixa)) << foraDaFaixa;
   EXPECT_THROW(CampoErp::numero(100000000.0), EUserException);
   EXPECT_THROW(CampoErp::texto(QStringLiteral("Ω"), 5), EUserException);
+  // A line break or a tab would break the fixed width, wherever it stands.
+  for (const char* comControle : {"A\nB", "A\tB", "AB\r", "A\x1b"})
+    EXPECT_THROW(CampoErp::texto(QString::fromLatin1(comControle), 10), EUserException) << comControle;
+  EXPECT_EQ(CampoErp::controles("A\r\nB\n\t"),
+            "retorno de carro (CR), quebra de linha (LF), tabulação (TAB)");
+  EXPECT_EQ(CampoErp::visivel(QString::fromLatin1("A\r\nB\x1b")), "A[CR][LF]B[U+001B]");
 }
 
 // The demo's first client with one solution whose name has 45 characters and accents.
@@ -159,6 +165,7 @@ struct Quebra {
   const char* resumo;
   RegistroErp registro;
   int chave;
+  const char* item = nullptr; // the item's text, when the case checks it
 };
 
 class ChecagensErp : public ::testing::TestWithParam<Quebra> {};
@@ -177,6 +184,8 @@ TEST_P(ChecagensErp, FindsTheProblemAndClearsOnceMended) {
   ASSERT_EQ(r.grupos[0].itens.size(), 1);
   EXPECT_EQ(r.grupos[0].itens[0].registro, c.registro);
   EXPECT_EQ(r.grupos[0].itens[0].chave, c.chave);
+  if (c.item)
+    EXPECT_EQ(r.grupos[0].itens[0].texto, QString::fromUtf8(c.item));
   EXPECT_EQ(r.linhas().mid(r.linhas().size() - 4),
             (QStringList{"Total de 1 ocorrências", "", "Legenda:", "* clique duplo para abrir"}));
   run(db.db(), c.consertar);
@@ -185,28 +194,48 @@ TEST_P(ChecagensErp, FindsTheProblemAndClearsOnceMended) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quebras, ChecagensErp,
-    ::testing::Values(Quebra{"CliCod", "update Cli set Cli_Cod = null where Cli_Id = 1",
-                             "update Cli set Cli_Cod = 'C0001' where Cli_Id = 1",
-                             "Cliente / Grupo de Soluções: 1 clientes sem código corporativo.",
-                             RegistroErp::Cliente, 1},
-                      Quebra{"CliFabrCod", "update Cli set Cli_Fabr_Cod = null where Cli_Id = 1",
-                             "update Cli set Cli_Fabr_Cod = 'F01' where Cli_Id = 1",
-                             "Cliente / Grupo de Soluções: 1 clientes sem código de fábrica.",
-                             RegistroErp::Cliente, 1},
-                      Quebra{"ProdCod", "update Prod set Prod_Cod = null where Prod_Id = 1",
-                             "update Prod set Prod_Cod = 'UR45' where Prod_Id = 1",
-                             "Matérias-Primas: 1 matérias-primas sem código.", RegistroErp::MateriaPrima, 1},
-                      Quebra{"FormCod", "update Form set Form_Cod = '' where Form_Id = 2",
-                             "update Form set Form_Cod = '082816' where Form_Id = 2",
-                             "Formulações: 1 formulações sem código.", RegistroErp::Solucao, 2},
-                      Quebra{"Custo", "update Form set Form_Custo = 100000000 where Form_Id = 2",
-                             "update Form set Form_Custo = 99999999.99 where Form_Id = 2",
-                             "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.",
-                             RegistroErp::Solucao, 2},
-                      Quebra{"NomeForaDoCodigo", "update Form set Form_Nome = 'NPK Ω' where Form_Id = 1",
-                             "update Form set Form_Nome = 'NPK Ômega' where Form_Id = 1",
-                             "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.",
-                             RegistroErp::Solucao, 1}),
+    ::testing::Values(
+        Quebra{"CliCod", "update Cli set Cli_Cod = null where Cli_Id = 1",
+               "update Cli set Cli_Cod = 'C0001' where Cli_Id = 1",
+               "Cliente / Grupo de Soluções: 1 clientes sem código corporativo.", RegistroErp::Cliente, 1},
+        Quebra{"CliFabrCod", "update Cli set Cli_Fabr_Cod = null where Cli_Id = 1",
+               "update Cli set Cli_Fabr_Cod = 'F01' where Cli_Id = 1",
+               "Cliente / Grupo de Soluções: 1 clientes sem código de fábrica.", RegistroErp::Cliente, 1},
+        Quebra{"ProdCod", "update Prod set Prod_Cod = null where Prod_Id = 1",
+               "update Prod set Prod_Cod = 'UR45' where Prod_Id = 1",
+               "Matérias-Primas: 1 matérias-primas sem código.", RegistroErp::MateriaPrima, 1},
+        Quebra{"FormCod", "update Form set Form_Cod = '' where Form_Id = 2",
+               "update Form set Form_Cod = '082816' where Form_Id = 2",
+               "Formulações: 1 formulações sem código.", RegistroErp::Solucao, 2},
+        Quebra{"Custo", "update Form set Form_Custo = 100000000 where Form_Id = 2",
+               "update Form set Form_Custo = 99999999.99 where Form_Id = 2",
+               "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.", RegistroErp::Solucao,
+               2},
+        Quebra{"NomeForaDoCodigo", "update Form set Form_Nome = 'NPK Ω' where Form_Id = 1",
+               "update Form set Form_Nome = 'NPK Ômega' where Form_Id = 1",
+               "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.", RegistroErp::Solucao,
+               1},
+        // A line break in a name would forge a line of its own in the file.
+        Quebra{"NomeComQuebraDeLinha",
+               "update Form set Form_Nome = 'NPK' || ascii_char(13) || ascii_char(10) || "
+               "'ITEM forjado' where Form_Id = 1",
+               "update Form set Form_Nome = 'NPK forjado' where Form_Id = 1",
+               "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.", RegistroErp::Solucao,
+               1,
+               "Formulação: NPK[CR][LF]ITEM forjado (nome com caracteres de controle que o "
+               "arquivo não comporta: retorno de carro (CR), quebra de linha (LF))"},
+        Quebra{"CodigoComTabulacao",
+               "update Form set Form_Cod = '08' || ascii_char(9) || '2816' where Form_Id = 2",
+               "update Form set Form_Cod = '082816' where Form_Id = 2",
+               "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.", RegistroErp::Solucao,
+               2, nullptr},
+        Quebra{"ClienteComQuebraDeLinha",
+               "update Cli set Cli_Nome = 'Cooperativa' || ascii_char(10) || 'Vale' where Cli_Id = 1",
+               "update Cli set Cli_Nome = 'Cooperativa Vale' where Cli_Id = 1",
+               "Valores e textos: 1 dados que o arquivo da lista técnica não comporta.", RegistroErp::Cliente,
+               1,
+               "Cliente / Grupo de Soluções: Cooperativa[LF]Vale (nome com caracteres de "
+               "controle que o arquivo não comporta: quebra de linha (LF))"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(ChecagensErpEscopo, OnlyTheChosenSolutionsAndPositiveQuantitiesCount) {
@@ -229,6 +258,26 @@ TEST(ChecagensErpEscopo, OnlyTheChosenSolutionsAndPositiveQuantitiesCount) {
   const VerificacaoErp::Resultado todas = VerificacaoErp(db.db(), kCli, {}).executar();
   EXPECT_EQ(todas.erros, 2) << todas.linhas().join('\n').toStdString();
   EXPECT_EQ(todas.grupos.value(0).resumo, "Matérias-Primas: 1 matérias-primas sem código.");
+}
+
+// A chosen solution with no positive quantity would leave no line in the file: told as a
+// warning, which does not stop the export.
+TEST(ChecagensErpEscopo, AChosenSolutionNeverOptimisedIsAWarning) {
+  FreshDatabase db(true);
+  otimizadas(db.db());
+  const VerificacaoErp::Resultado r = VerificacaoErp(db.db(), kCli, {1, 3}).executar();
+  EXPECT_EQ(r.erros, 0) << r.linhas().join('\n').toStdString();
+  ASSERT_EQ(r.advertencias.size(), 1);
+  EXPECT_EQ(
+      r.advertencias[0].resumo,
+      "Aviso - Formulações: 1 formulações sem quantidades (nunca otimizadas ou inviáveis) ficam fora do "
+      "arquivo; a exportação continua.");
+  ASSERT_EQ(r.advertencias[0].itens.size(), 1);
+  EXPECT_EQ(r.advertencias[0].itens[0].chave, 3);
+  EXPECT_EQ(r.advertencias[0].itens[0].registro, RegistroErp::Solucao);
+  EXPECT_EQ(r.linhas().mid(r.linhas().size() - 4),
+            (QStringList{"Total de 0 ocorrências e 1 aviso", "", "Legenda:", "* clique duplo para abrir"}));
+  EXPECT_TRUE(VerificacaoErp(db.db(), kCli, {1, 2}).executar().advertencias.isEmpty());
 }
 
 TEST(SelecaoCliLotes, OkNeedsAClientAndAVisibleCheckedSolution) {
@@ -289,6 +338,64 @@ TEST(ExportErpCli, ChecksFirstAndWritesOnlyWhenAllIsRight) {
   EXPECT_EQ(lerArquivo(arquivo), esperado);
   EXPECT_TRUE(esperado.startsWith("CABEF01       C0001     Cooperativa Vale do Rio Claro"));
   EXPECT_EQ(esperado.count("\r\nITEM"), 13); // six raw materials in solution 1, seven in 2
+}
+
+// A control character in a name stops the export with the record named; a solution never
+// optimised is told before the file is written, which still is.
+TEST(ExportErpCli, ControlCharactersStopItAndSolutionsWithoutLinesAreTold) {
+  TempHome home;
+  QTemporaryDir pasta;
+  const QString dbPath = pasta.filePath("q.fdb");
+  ASSERT_EQ(cli({"init-db", dbPath, "--demo"}).code, 0);
+  const QString arquivo = pasta.filePath("lista.txt");
+  const auto alterar = [&](const QString& sql) {
+    {
+      const QSqlDatabase c = openConnection(dbPath, "erp-cli");
+      run(c, sql);
+    }
+    QSqlDatabase::removeDatabase("erp-cli");
+  };
+  alterar("update RelFormProd set RelFormProd_Qt = 10 * Prod_Id where Form_Id in (1, 2)");
+  alterar("update Form set Form_Nome = 'NPK' || ascii_char(10) || 'ITEM' where Form_Id = 1");
+  const struct {
+    const char* nome;
+    const char* forms;
+    bool json;
+    int codigo;
+    const char* saida; // in the output
+  } casos[] = {
+      {"quebra", "1,2", false, 1,
+       "* Formulação: NPK[LF]ITEM (nome com caracteres de controle que o arquivo não comporta: quebra de "
+       "linha (LF))"},
+      {"quebra-json", "1,2", true, 1, "\"registro\": \"solucao\""},
+      {"sem-itens", "2,3", false, 0, "* Formulação: "},
+      {"sem-itens-json", "2,3", true, 0, "\"avisos\""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    QFile::remove(arquivo);
+    QStringList args{"--db",    dbPath,  "export-erp", "--client", kCliNome,
+                     "--forms", c.forms, "--out",      arquivo};
+    if (c.json)
+      args << "--json";
+    const Saida s = cli(args);
+    EXPECT_EQ(s.code, c.codigo) << s.err.toStdString() << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains(QString::fromUtf8(c.saida))) << s.out.toStdString();
+    EXPECT_EQ(QFile::exists(arquivo), c.codigo == 0);
+    if (!c.json)
+      continue;
+    const QJsonObject j = QJsonDocument::fromJson(s.out.toUtf8()).object();
+    if (c.codigo == 1) {
+      EXPECT_EQ(j["grupos"][0]["itens"][0]["id"].toInt(), 1);
+      EXPECT_TRUE(j["grupos"][0]["itens"][0]["texto"].toString().contains("quebra de linha (LF)"));
+    } else {
+      EXPECT_EQ(j["avisos"][0]["itens"][0]["id"].toInt(), 3) << s.out.toStdString();
+      EXPECT_EQ(j["avisos"][0]["itens"][0]["registro"].toString(), "solucao");
+    }
+  }
+  // The file holds a line per raw material of solution 2, none of solution 3.
+  const QList<QByteArray> linhas = lerArquivo(arquivo).split('\n');
+  EXPECT_EQ(linhas.size(), 1 + 7 + 1) << lerArquivo(arquivo).toStdString();
 }
 
 } // namespace

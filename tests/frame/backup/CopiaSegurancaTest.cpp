@@ -4,6 +4,7 @@
 #include "data/ScriptedPrompter.h"
 #include "frame/ArquivoCompactado.h"
 #include "frame/CabecalhoFdb.h"
+#include "frame/CopiaDeTrabalho.h"
 #include "frame/CopiaSeguranca.h"
 #include "frame/DatabaseCopier.h"
 #include "frame/FirebirdEnvironment.h"
@@ -19,6 +20,9 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <locale.h>
 
@@ -112,6 +116,25 @@ QByteArray aleatorio(int tamanho) {
   for (char& c : b)
     c = static_cast<char>(gerador.bounded(8) + 'a'); // compressible, as a database is
   return b;
+}
+
+// An archive of several entries, as one made by hand may be.
+void compactarVarios(const QString& destino, const QList<QPair<QString, QByteArray>>& entradas) {
+  archive* a = archive_write_new();
+  archive_write_set_format_7zip(a);
+  ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(destino).constData()), ARCHIVE_OK);
+  for (const auto& [nome, bytes] : entradas) {
+    archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, nome.toUtf8().constData());
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_perm(e, 0600);
+    archive_entry_set_size(e, bytes.size());
+    EXPECT_EQ(archive_write_header(a, e), ARCHIVE_OK);
+    EXPECT_EQ(archive_write_data(a, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+    archive_entry_free(e);
+  }
+  EXPECT_EQ(archive_write_close(a), ARCHIVE_OK);
+  archive_write_free(a);
 }
 
 } // namespace
@@ -247,12 +270,17 @@ TEST(CopiaSeguranca, ArchivesThatAreNotBackupsAreRefusedWithNothingChanged) {
   gravar(pasta + "texto.qv1dbz", "Isto é só um texto.\n");
   gravar(pasta + "nao-banco.fdb", aleatorio(200000));
   ArquivoCompactado::compactar(pasta + "nao-banco.fdb", "nao-banco.fdb", pasta + "estranho.qv1dbz");
+  compactarVarios(pasta + "dois.qv1dbz", {{"test.fdb", aleatorio(1000)}, {"outro.fdb", aleatorio(1000)}});
   const QStringList antes = dados(fx.db());
   const QStringList pastaAntes = arquivosEm(pasta);
   const struct {
     const char* nome;
     bool lido; // the archive reads and its entry is only found wanting once unpacked
-  } casos[] = {{"truncado.qv1dbz", false}, {"texto.qv1dbz", false}, {"estranho.qv1dbz", true}};
+    const char* mensagem;
+  } casos[] = {{"truncado.qv1dbz", false, "não é um backup do Quorvane"},
+               {"texto.qv1dbz", false, "não é um backup do Quorvane"},
+               {"estranho.qv1dbz", true, "não contém um banco de dados do Quorvane"},
+               {"dois.qv1dbz", false, "contém 2 bancos de dados (test.fdb, outro.fdb)"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     p.prompter.push(pasta + c.nome);
@@ -264,9 +292,7 @@ TEST(CopiaSeguranca, ArchivesThatAreNotBackupsAreRefusedWithNothingChanged) {
       p.copia().actRestoreDB();
       ADD_FAILURE() << "restored";
     } catch (const EUserException& e) {
-      EXPECT_TRUE(e.message().contains(c.lido ? "não contém um banco de dados do Quorvane"
-                                              : "não é um backup do Quorvane"))
-          << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.mensagem))) << e.message().toStdString();
     }
     EXPECT_EQ(p.prompter.pendingAnswers(), 0);
     EXPECT_TRUE(p.dtm->connected());
@@ -344,4 +370,90 @@ TEST(CopiaSeguranca, CommandLineBackupAndRestoreUnderTheCLocale) {
   ASSERT_EQ(guardados.size(), 1);
   EXPECT_TRUE(guardados.first().startsWith("Quorvane_"));
   EXPECT_EQ(dadosDe(folders.dirDB + "backup/" + guardados.first()), alterado);
+}
+
+namespace {
+
+// An archive of a database of an older schema, taken from the current one with its stored
+// version changed as that schema had it: no version procedure at all in the first one.
+QString arquivoDeVersao(const QString& versao, const QString& pasta) {
+  test::FreshDatabase velho(true);
+  {
+    QSqlQuery q(velho.db());
+    const QString sql =
+        versao == "1.0.0" ? QStringLiteral("DROP PROCEDURE GET_SYSCONFIG")
+                          : QStringLiteral("CREATE OR ALTER PROCEDURE GET_SYSCONFIG (PARAM VARCHAR(60)) "
+                                           "RETURNS (VALOR VARCHAR(255)) AS BEGIN VALOR = '%1'; SUSPEND; END")
+                                .arg(versao);
+    EXPECT_TRUE(Sql::execDirect(q, sql)) << sql.toStdString();
+  }
+  velho.db().close();
+  const QString arquivo = pasta + "versao " + versao + ".qv1dbz";
+  ArquivoCompactado::compactar(velho.path(), "Quorvane.fdb", arquivo);
+  return arquivo;
+}
+
+} // namespace
+
+// A backup of an older schema is a Quorvane database: it is restored and the user is told
+// that it needs the conversion the program offers when it opens it; over the current
+// database that offer follows at once, as at every connection.
+TEST(CopiaSeguranca, AnOlderSchemaIsRestoredAndItsConversionTold) {
+  test::FreshDatabase fx(true);
+  Programa p(fx.path());
+  const QString pasta = p.copia().dirBackup();
+  const struct {
+    const char* versao;
+    bool sobreOAtual;
+  } casos[] = {{"1.0.0", false}, {"1.2.0", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.versao);
+    const QString arquivo = arquivoDeVersao(c.versao, pasta);
+    QTemporaryDir dir;
+    const QString destino = c.sobreOAtual ? fx.path() : dir.path() + "/restaurado.fdb";
+    p.prompter.clearShown();
+    p.prompter.push(arquivo);
+    p.prompter.push(destino);
+    if (c.sobreOAtual) {
+      fx.db().close();        // the test's own connection is not another program
+      p.prompter.push(true);  // replace the current database
+      p.prompter.push(false); // not converted now
+    }
+    ASSERT_TRUE(p.copia().actRestoreDB());
+    EXPECT_EQ(p.prompter.pendingAnswers(), 0);
+    QStringList textos;
+    for (const auto& m : p.prompter.shown())
+      textos << m.kind + ": " + m.text;
+    EXPECT_TRUE(textos.contains(
+        QStringLiteral("information: O backup contém um banco de dados do Quorvane da versão %1; este "
+                       "programa usa a versão 1.4.6. Ele será restaurado em \"%2\" como está e precisa ser "
+                       "convertido: ao abri-lo, o programa oferece a conversão, que guarda a versão anterior "
+                       "na pasta \"backup\" ao lado dele.")
+            .arg(c.versao, destino)))
+        << textos.join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(destino));
+    EXPECT_EQ(textos.filter("Versão encontrada: [" + QString(c.versao) + "]").size(), c.sobreOAtual ? 1 : 0)
+        << textos.join('\n').toStdString();
+  }
+}
+
+// A backup killed half-way leaves its working copy of the database in the temp folder: the
+// next program to start removes it, but never the copy of a backup that still runs.
+TEST(CopiaSeguranca, TheNextStartRemovesTheCopiesOfKilledBackups) {
+  test::TempHome home;
+  const Folders folders = Folders::compute(test::binDir());
+  ASSERT_TRUE(QDir().mkpath(folders.dirTemp));
+  const QString largada = folders.dirTemp + "backup-Ab12Cd.fdb";
+  gravar(largada, aleatorio(100000));
+  QTemporaryFile emCurso(folders.dirTemp + CopiaDeTrabalho::kModelo);
+  ASSERT_TRUE(emCurso.open());
+  ASSERT_TRUE(CopiaDeTrabalho::travar(emCurso));
+  const QString alheio = folders.dirTemp + "grafico.png";
+  gravar(alheio, "outro arquivo de trabalho");
+  test::FreshDatabase fx(true);
+  const Saida s = cli({"--db", fx.path(), "info"});
+  ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
+  EXPECT_FALSE(QFile::exists(largada));
+  EXPECT_TRUE(QFile::exists(emCurso.fileName()));
+  EXPECT_TRUE(QFile::exists(alheio));
 }

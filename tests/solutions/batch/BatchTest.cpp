@@ -529,6 +529,10 @@ TEST(LoteCli, BatchAppliesTheChangesAndTellsEachSolution) {
   } ruins[] = {
       {{"--tol", "sim"}, 2, "A opção --tol precisa de --tol-value"},
       {{"--tol", "sim", "--tol-value", "muito"}, 2, "precisa ser um número de 0 a 100"},
+      {{"--tol", "sim", "--tol-value", "nan"}, 2, "precisa ser um número de 0 a 100"},
+      {{"--tol", "sim", "--tol-value", "inf"}, 2, "precisa ser um número de 0 a 100"},
+      {{"--tol", "sim", "--tol-value", "-inf"}, 2, "precisa ser um número de 0 a 100"},
+      {{"--client", QString(5000, 'x')}, 2, "O nome do cliente em --client tem 5000 caracteres"},
       {{"--tol-value", "2"}, 2, "A opção --tol-value só vale com --tol"},
       {{"--in-materials", "--sol-int", "sim"},
        2,
