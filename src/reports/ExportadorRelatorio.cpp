@@ -144,7 +144,10 @@ void ExportadorRelatorio::gravarConvertido(const RelatorioPaginado& rel, const T
   if (convertido.isEmpty())
     throw EUserException(QStringLiteral("A conversão para \"%1\" falhou; nada foi gravado em \"%2\".\n%3")
                              .arg(formato.texto, caminho, erro));
-  gravarBytes(caminho, lerArquivo(convertido));
+  const QByteArray bytes = lerArquivo(convertido);
+  if (bytes.isEmpty())
+    falhar(caminho, QStringLiteral("o documento convertido não pôde ser lido."));
+  gravarBytes(caminho, bytes);
 }
 
 } // namespace qv
