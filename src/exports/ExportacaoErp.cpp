@@ -2,9 +2,9 @@
 
 #include "data/EUserException.h"
 #include "exports/CampoErp.h"
+#include "frame/GravacaoSegura.h"
 #include "frame/SqlTrace.h"
 
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -112,18 +112,11 @@ QList<QByteArray> ExportacaoErp::linhas() const {
 }
 
 void ExportacaoErp::gravar(const QString& caminho, const QList<QByteArray>& linhas) {
-  QSaveFile f(caminho);
-  const auto falhou = [&f, &caminho] {
-    return EUserException(
-        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, f.errorString()));
-  };
-  if (!f.open(QIODevice::WriteOnly))
-    throw falhou();
+  QByteArray bytes;
   for (const QByteArray& l : linhas)
-    if (f.write(l + "\r\n") != l.size() + 2)
-      throw falhou();
-  if (!f.commit())
-    throw falhou();
+    bytes += l + "\r\n";
+  if (const QString erro = GravacaoSegura::gravar(caminho, bytes); !erro.isEmpty())
+    throw EUserException(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(caminho, erro));
 }
 
 } // namespace qv

@@ -1,11 +1,11 @@
 #include "exports/GravadorPlanilha.h"
 
 #include "data/EUserException.h"
+#include "frame/GravacaoSegura.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -275,9 +275,8 @@ void GravadorPlanilha::gravar(const FolhaPlanilha& folha, const QString& caminho
   const QByteArray bytes = lerArquivo(pronto);
   if (bytes.isEmpty())
     falhar(caminho, QStringLiteral("a planilha montada não pôde ser lida."));
-  QSaveFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-    falhar(caminho, f.errorString());
+  if (const QString erro = GravacaoSegura::gravar(caminho, bytes); !erro.isEmpty())
+    falhar(caminho, erro);
 }
 
 } // namespace qv

@@ -1,16 +1,15 @@
 #include "frame/ArquivoCompactado.h"
 
 #include "data/EUserException.h"
+#include "frame/GravacaoSegura.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <archive.h>
 #include <archive_entry.h>
 #include <clocale>
 #include <locale.h>
 #include <memory>
-#include <unistd.h>
 
 namespace qv {
 
@@ -54,9 +53,11 @@ private:
   locale_t m_anterior = LC_GLOBAL_LOCALE;
 };
 
+// libarchive's text, or the system's for the error number it kept.
 QString causa(archive* a) {
-  const char* texto = archive_error_string(a);
-  return texto ? QString::fromUtf8(texto) : QString();
+  if (const char* texto = archive_error_string(a))
+    return QString::fromUtf8(texto);
+  return archive_errno(a) != 0 ? qt_error_string(archive_errno(a)) : QString();
 }
 
 [[noreturn]] void arquivoInvalido(const QString& arquivo, archive* a) {
@@ -74,13 +75,12 @@ void avisar(const ArquivoCompactado::Progresso& progresso, qint64 feito, qint64 
 }
 
 la_ssize_t gravarNoArquivo(archive* a, void* destino, const void* dados, size_t tamanho) {
-  auto* f = static_cast<QSaveFile*>(destino);
-  const qint64 n = f->write(static_cast<const char*>(dados), static_cast<qint64>(tamanho));
-  if (n != static_cast<qint64>(tamanho)) {
-    archive_set_error(a, EIO, "%s", f->errorString().toUtf8().constData());
+  auto* f = static_cast<GravacaoSegura*>(destino);
+  if (!f->escrever(static_cast<const char*>(dados), static_cast<qint64>(tamanho))) {
+    archive_set_error(a, EIO, "%s", f->erro().toUtf8().constData());
     return -1;
   }
-  return n;
+  return static_cast<la_ssize_t>(tamanho);
 }
 
 Leitura abrirLeitura(const QString& arquivo) {
@@ -91,9 +91,13 @@ Leitura abrirLeitura(const QString& arquivo) {
   return a;
 }
 
+[[noreturn]] void naoGravou(const QString& destino, const QString& motivo) {
+  throw EUserException(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(destino, motivo));
+}
+
 // Copies the entry the reader stands on into f.
-void copiarEntrada(archive* a, archive_entry* e, const QString& arquivo, QFile& f,
-                   const ArquivoCompactado::Progresso& progresso) {
+void copiarEntrada(archive* a, archive_entry* e, const QString& arquivo, const QString& destino,
+                   GravacaoSegura& f, const ArquivoCompactado::Progresso& progresso) {
   const qint64 total = archive_entry_size_is_set(e) ? archive_entry_size(e) : 0;
   QByteArray bloco(kBloco, Qt::Uninitialized);
   qint64 feito = 0;
@@ -103,9 +107,8 @@ void copiarEntrada(archive* a, archive_entry* e, const QString& arquivo, QFile& 
       arquivoInvalido(arquivo, a);
     if (n == 0)
       break;
-    if (f.write(bloco.constData(), n) != n)
-      throw EUserException(
-          QStringLiteral("Não foi possível gravar \"%1\": %2").arg(f.fileName(), f.errorString()));
+    if (!f.escrever(bloco.constData(), n))
+      naoGravou(destino, f.erro());
     feito += n;
     avisar(progresso, feito, total);
   }
@@ -121,16 +124,14 @@ void ArquivoCompactado::compactar(const QString& arquivo, const QString& nomeEnt
   if (!origem.open(QIODevice::ReadOnly))
     throw EUserException(
         QStringLiteral("Não foi possível ler \"%1\": %2").arg(arquivo, origem.errorString()));
-  QSaveFile saida(destino);
-  if (!saida.open(QIODevice::WriteOnly))
-    throw EUserException(
-        QStringLiteral("Não foi possível gravar \"%1\": %2").arg(destino, saida.errorString()));
+  GravacaoSegura saida(destino);
+  if (!saida.abrir())
+    naoGravou(destino, saida.erro());
   const CaracteresUtf8 utf8;
   Escrita a(archive_write_new());
   const auto falhou = [&](int r) {
     if (r >= ARCHIVE_WARN)
       return;
-    saida.cancelWriting();
     throw EUserException(
         QStringLiteral("Não foi possível gravar o backup \"%1\": %2").arg(destino, causa(a.get())));
   };
@@ -156,9 +157,9 @@ void ArquivoCompactado::compactar(const QString& arquivo, const QString& nomeEnt
   falhou(archive_write_finish_entry(a.get()));
   // 7z writes its compressed stream and its header only when the archive closes.
   falhou(archive_write_close(a.get()));
-  if (!saida.commit())
+  if (!saida.concluir())
     throw EUserException(
-        QStringLiteral("Não foi possível gravar o backup \"%1\": %2").arg(destino, saida.errorString()));
+        QStringLiteral("Não foi possível gravar o backup \"%1\": %2").arg(destino, saida.erro()));
 }
 
 QStringList ArquivoCompactado::entradas(const QString& arquivo) {
@@ -188,15 +189,13 @@ void ArquivoCompactado::extrair(const QString& arquivo, const QString& entrada, 
     const char* nome = archive_entry_pathname_utf8(e);
     if (!nome || QString::fromUtf8(nome) != entrada)
       continue;
-    QFile f(destino);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      throw EUserException(
-          QStringLiteral("Não foi possível gravar \"%1\": %2").arg(destino, f.errorString()));
-    copiarEntrada(a.get(), e, arquivo, f, progresso);
-    // The file may take the place of a database: it must be on the disk before that.
-    if (!f.flush() || ::fsync(f.handle()) != 0)
-      throw EUserException(
-          QStringLiteral("Não foi possível gravar \"%1\": %2").arg(destino, f.errorString()));
+    // The file may take the place of a database: it is on the disk once this ends.
+    GravacaoSegura f(destino);
+    if (!f.abrir())
+      naoGravou(destino, f.erro());
+    copiarEntrada(a.get(), e, arquivo, destino, f, progresso);
+    if (!f.concluir())
+      naoGravou(destino, f.erro());
     return;
   }
   if (r != ARCHIVE_EOF)

@@ -20,8 +20,8 @@ public:
                         const Progresso& progresso = {});
   // The entry names; throws when `arquivo` is not a readable archive.
   static QStringList entradas(const QString& arquivo);
-  // Writes the entry into `destino`, which is truncated first and flushed to the disk at the
-  // end; throws when the entry is missing or damaged.
+  // Writes the entry into `destino`, which takes it whole and on the disk or stays as it was;
+  // throws when the entry is missing or damaged or the disk refuses it.
   static void extrair(const QString& arquivo, const QString& entrada, const QString& destino,
                       const Progresso& progresso = {});
 };

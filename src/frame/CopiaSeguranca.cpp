@@ -5,6 +5,7 @@
 #include "frame/ArquivoCompactado.h"
 #include "frame/CabecalhoFdb.h"
 #include "frame/CopiaDeTrabalho.h"
+#include "frame/GravacaoSegura.h"
 #include "frame/Settings.h"
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
@@ -89,18 +90,17 @@ void copiarArquivo(const QString& de, const QString& para) {
   QFile destino(para);
   if (!origem.open(QIODevice::ReadOnly))
     throw EUserException(QStringLiteral("Não foi possível ler \"%1\": %2").arg(de, origem.errorString()));
-  if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate))
+  // A working copy, gone once packed: no need to wait for the disk, only to see every failure.
+  if (!destino.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
     throw EUserException(
         QStringLiteral("Não foi possível gravar \"%1\": %2").arg(para, destino.errorString()));
   QByteArray bloco(1 << 20, Qt::Uninitialized);
+  QString erro;
   while (const qint64 n = origem.read(bloco.data(), bloco.size())) {
-    if (n < 0 || destino.write(bloco.constData(), n) != n)
+    if (n < 0 || !GravacaoSegura::escreverTudo(destino, bloco.constData(), n, erro))
       throw EUserException(QStringLiteral("Não foi possível copiar \"%1\" para \"%2\": %3")
-                               .arg(de, para, n < 0 ? origem.errorString() : destino.errorString()));
+                               .arg(de, para, n < 0 ? origem.errorString() : erro));
   }
-  if (!destino.flush())
-    throw EUserException(
-        QStringLiteral("Não foi possível gravar \"%1\": %2").arg(para, destino.errorString()));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "frame/FirebirdEnvironment.h"
 
+#include "frame/GravacaoSegura.h"
+
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <sys/stat.h>
@@ -53,11 +54,8 @@ void writeConfig(const QString& folder) {
   QFile existing(folder + "/firebird.conf");
   if (existing.open(QIODevice::ReadOnly) && QString::fromUtf8(existing.readAll()) == conf)
     return;
-  QSaveFile out(folder + "/firebird.conf");
-  if (out.open(QIODevice::WriteOnly)) {
-    out.write(conf.toUtf8());
-    out.commit();
-  }
+  // On a full disk the file there stays as it was.
+  GravacaoSegura::gravar(folder + "/firebird.conf", conf.toUtf8());
 }
 
 } // namespace

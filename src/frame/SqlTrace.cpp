@@ -1,10 +1,10 @@
 #include "frame/SqlTrace.h"
 
 #include "data/EUserException.h"
+#include "frame/GravacaoSegura.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlError>
 #include <cmath>
 
@@ -137,14 +137,10 @@ void SqlTrace::clear() {
 }
 
 bool SqlTrace::save(const QString& path) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-    return false;
   // The trace holds the user's data; an older file's wider mode is not carried over.
-  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  f.write(state().lines.join('\n').toUtf8());
-  f.write("\n");
-  return f.commit();
+  return GravacaoSegura::gravar(path, state().lines.join('\n').toUtf8() + '\n',
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+      .isEmpty();
 }
 
 namespace Sql {

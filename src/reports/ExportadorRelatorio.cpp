@@ -1,6 +1,7 @@
 #include "reports/ExportadorRelatorio.h"
 
 #include "data/EUserException.h"
+#include "frame/GravacaoSegura.h"
 #include "reports/DocumentosRelatorio.h"
 #include "reports/GifRelatorio.h"
 #include "reports/PintorRelatorio.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -25,9 +25,8 @@ namespace {
 }
 
 void gravarBytes(const QString& caminho, const QByteArray& bytes) {
-  QSaveFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-    falhar(caminho, f.errorString());
+  if (const QString erro = GravacaoSegura::gravar(caminho, bytes); !erro.isEmpty())
+    falhar(caminho, erro);
 }
 
 QByteArray lerArquivo(const QString& caminho) {
@@ -74,11 +73,12 @@ QStringList ExportadorRelatorio::gravar(const RelatorioPaginado& rel, const TRec
 }
 
 void ExportadorRelatorio::gravarPdf(const RelatorioPaginado& rel, const QString& caminho) const {
-  QSaveFile f(caminho);
-  if (!f.open(QIODevice::WriteOnly))
-    falhar(caminho, f.errorString());
+  // Made in memory: the writer does not look at the result of its writes.
+  QByteArray bytes;
   {
-    QPdfWriter pdf(&f);
+    QBuffer memoria(&bytes);
+    memoria.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&memoria);
     pdf.setResolution(kDpiPdf);
     pdf.setTitle(rel.nome);
     pdf.setCreator(QStringLiteral("Quorvane"));
@@ -89,39 +89,40 @@ void ExportadorRelatorio::gravarPdf(const RelatorioPaginado& rel, const QString&
       falhar(caminho, QStringLiteral("o PDF não pôde ser criado."));
     PintorRelatorio::pintarTodas(p, pdf, rel);
   }
-  if (!f.commit())
-    falhar(caminho, f.errorString());
+  gravarBytes(caminho, bytes);
 }
 
 QStringList ExportadorRelatorio::gravarImagens(const RelatorioPaginado& rel, const TRecTipoArq& formato,
                                                const QString& caminho) const {
   // Every page is written before any of them takes its name.
-  std::vector<std::unique_ptr<QSaveFile>> arquivos;
+  std::vector<std::unique_ptr<GravacaoSegura>> arquivos;
   QStringList nomes;
   for (int i = 0; i < rel.quantidade(); ++i) {
     const QImage img = PintorRelatorio::imagemDaPagina(rel, i, kDpiImagem);
     const QString nome = caminhoDaPagina(caminho, i);
-    auto f = std::make_unique<QSaveFile>(nome);
-    if (!f->open(QIODevice::WriteOnly))
-      falhar(nome, f->errorString());
-    bool ok = false;
+    QByteArray bytes;
     if (formato.DeviceType == TRecTipoArq::Device::GIF) {
-      const QByteArray gif = gifDaImagem(img);
-      ok = !gif.isEmpty() && f->write(gif) == gif.size();
+      bytes = gifDaImagem(img);
     } else {
       // Qt reads a PNG's quality as the inverse of its compression: 90 would store the
       // page almost raw. Only JPEG takes one; PNG gets zlib's usual level.
       const int qualidade = formato.DeviceType == TRecTipoArq::Device::JPEG ? 90 : -1;
-      ok = img.save(f.get(), formato.ext.toUpper().toLatin1().constData(), qualidade);
+      QBuffer memoria(&bytes);
+      memoria.open(QIODevice::WriteOnly);
+      if (!img.save(&memoria, formato.ext.toUpper().toLatin1().constData(), qualidade))
+        bytes.clear();
     }
-    if (!ok)
+    if (bytes.isEmpty())
       falhar(nome, QStringLiteral("a imagem não pôde ser gravada."));
+    auto f = std::make_unique<GravacaoSegura>(nome);
+    if (!f->abrir() || !f->escrever(bytes))
+      falhar(nome, f->erro());
     arquivos.push_back(std::move(f));
     nomes << nome;
   }
-  for (auto& f : arquivos)
-    if (!f->commit())
-      falhar(f->fileName(), f->errorString());
+  for (qsizetype i = 0; i < nomes.size(); ++i)
+    if (!arquivos[static_cast<size_t>(i)]->concluir())
+      falhar(nomes[i], arquivos[static_cast<size_t>(i)]->erro());
   return nomes;
 }
 
@@ -146,7 +147,10 @@ void ExportadorRelatorio::gravarConvertido(const RelatorioPaginado& rel, const T
   if (convertido.isEmpty())
     throw EUserException(QStringLiteral("A conversão para \"%1\" falhou; nada foi gravado em \"%2\".\n%3")
                              .arg(formato.texto, caminho, erro));
-  gravarBytes(caminho, lerArquivo(convertido));
+  const QByteArray bytes = lerArquivo(convertido);
+  if (bytes.isEmpty())
+    falhar(caminho, QStringLiteral("o documento convertido não pôde ser lido."));
+  gravarBytes(caminho, bytes);
 }
 
 } // namespace qv

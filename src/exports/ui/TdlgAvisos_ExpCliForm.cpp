@@ -1,6 +1,7 @@
 #include "exports/ui/TdlgAvisos_ExpCliForm.h"
 
 #include "data/Prompter.h"
+#include "frame/GravacaoSegura.h"
 #include "framework/Ampulheta.h"
 #include "framework/TNdlgProgresso.h"
 #include "masterdata/ui/TfchCli.h"
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -178,11 +178,10 @@ void TdlgAvisos_ExpCliForm::Salvar() {
   QStringList linhas;
   for (int i = 0; i < lstAvisos->count(); ++i)
     linhas << lstAvisos->item(i)->text();
-  QSaveFile f(*caminho);
   const QByteArray texto = (linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-  if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !f.commit())
+  if (const QString erro = GravacaoSegura::gravar(*caminho, texto); !erro.isEmpty())
     contexto().prompter().error(
-        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(*caminho, f.errorString()));
+        QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(*caminho, erro));
 }
 
 int TdlgAvisos_ExpCliForm::exb_check_ExpCliForm_OsvikSAP(const TNContexto& ctx, int cliId,

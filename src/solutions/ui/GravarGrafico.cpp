@@ -1,12 +1,13 @@
 #include "solutions/ui/GravarGrafico.h"
 
 #include "data/EUserException.h"
+#include "frame/GravacaoSegura.h"
 #include "solutions/ui/GraficoPizza.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace qv {
@@ -19,20 +20,24 @@ void pintar(const DadosGrafico& dados, QPaintDevice& destino, QSize tamanho) {
   DesenharGrafico(dados, p, QRectF(QPointF(0, 0), tamanho));
 }
 
-bool escrever(const DadosGrafico& dados, FormatoGrafico formato, QSaveFile& arquivo, QSize tamanho) {
+// In memory: neither writer looks at the result of its writes.
+QByteArray codificar(const DadosGrafico& dados, FormatoGrafico formato, QSize tamanho) {
+  QByteArray bytes;
+  QBuffer memoria(&bytes);
+  memoria.open(QIODevice::WriteOnly);
   if (formato == FormatoGrafico::Svg) {
     QSvgGenerator svg;
-    svg.setOutputDevice(&arquivo);
+    svg.setOutputDevice(&memoria);
     svg.setSize(tamanho);
     svg.setViewBox(QRect(QPoint(0, 0), tamanho));
     svg.setTitle(TituloGrafico(dados.tipo));
     pintar(dados, svg, tamanho);
-    return arquivo.error() == QFileDevice::NoError;
+    return bytes;
   }
   QImage imagem(tamanho, QImage::Format_RGB32);
   imagem.fill(Qt::white);
   pintar(dados, imagem, tamanho);
-  return imagem.save(&arquivo, formato == FormatoGrafico::Png ? "PNG" : "BMP");
+  return imagem.save(&memoria, formato == FormatoGrafico::Png ? "PNG" : "BMP") ? bytes : QByteArray();
 }
 
 } // namespace
@@ -62,16 +67,11 @@ void GravarGrafico(const DadosGrafico& dados, const QString& arquivo, QSize tama
     throw EUserException(QStringLiteral("O gráfico não foi salvo: a extensão de \"%1\" não é um formato "
                                         "de imagem conhecido. Use .svg, .png ou .bmp.")
                              .arg(QFileInfo(arquivo).fileName()));
-  QSaveFile saida(arquivo);
-  if (!saida.open(QIODevice::WriteOnly))
-    throw EUserException(
-        QStringLiteral("Não foi possível gravar o gráfico em \"%1\": %2").arg(arquivo, saida.errorString()));
-  if (!escrever(dados, *formato, saida, tamanho) || !saida.commit()) {
-    const QString motivo = saida.errorString();
-    saida.cancelWriting();
-    throw EUserException(
-        QStringLiteral("Não foi possível gravar o gráfico em \"%1\": %2").arg(arquivo, motivo));
-  }
+  const QByteArray bytes = codificar(dados, *formato, tamanho);
+  const QString erro = bytes.isEmpty() ? QStringLiteral("a imagem não pôde ser criada.")
+                                       : GravacaoSegura::gravar(arquivo, bytes);
+  if (!erro.isEmpty())
+    throw EUserException(QStringLiteral("Não foi possível gravar o gráfico em \"%1\": %2").arg(arquivo, erro));
 }
 
 } // namespace qv
