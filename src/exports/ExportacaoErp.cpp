@@ -2,6 +2,7 @@
 
 #include "data/EUserException.h"
 #include "exports/CampoErp.h"
+#include "frame/DestinoSaida.h"
 #include "frame/SqlTrace.h"
 
 #include <QSaveFile>
@@ -112,6 +113,7 @@ QList<QByteArray> ExportacaoErp::linhas() const {
 }
 
 void ExportacaoErp::gravar(const QString& caminho, const QList<QByteArray>& linhas) {
+  DestinoSaida().conferir(caminho);
   QSaveFile f(caminho);
   const auto falhou = [&f, &caminho] {
     return EUserException(

@@ -4,6 +4,7 @@
 #include "data/Prompter.h"
 #include "frame/ArquivoCompactado.h"
 #include "frame/CabecalhoFdb.h"
+#include "frame/DestinoSaida.h"
 #include "frame/Settings.h"
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
@@ -181,6 +182,7 @@ QString CopiaSeguranca::bancoLocal() const {
 }
 
 void CopiaSeguranca::backup(const QString& destino) {
+  DestinoSaida(QStringList{bancoDeDados()} + DestinoSaida::bancosAbertos()).conferir(destino);
   const Fase fase(m_andamento, QStringLiteral("Compactando banco de dados"));
   const QString banco = bancoLocal();
   QTemporaryFile copia(m_dtm.folders().dirTemp + QStringLiteral("backup-XXXXXX.fdb"));
@@ -227,6 +229,7 @@ CopiaSeguranca::Restauracao CopiaSeguranca::restaurar(const QString& arquivo, co
   if (!escolhido)
     return Restauracao::Cancelada;
   const QString destino = QFileInfo(*escolhido).absoluteFilePath();
+  DestinoSaida::conferirTipo(destino);
   const bool existe = QFileInfo::exists(destino);
   if (existe && !confirmar())
     return Restauracao::Cancelada;

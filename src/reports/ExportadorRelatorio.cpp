@@ -1,6 +1,7 @@
 #include "reports/ExportadorRelatorio.h"
 
 #include "data/EUserException.h"
+#include "frame/DestinoSaida.h"
 #include "reports/DocumentosRelatorio.h"
 #include "reports/GifRelatorio.h"
 #include "reports/PintorRelatorio.h"
@@ -48,6 +49,7 @@ QString caminhoDaPagina(const QString& caminho, int pagina) {
 
 QStringList ExportadorRelatorio::gravar(const RelatorioPaginado& rel, const TRecTipoArq& formato,
                                         const QString& caminho) const {
+  DestinoSaida().conferir(caminho);
   using D = TRecTipoArq::Device;
   switch (formato.DeviceType) {
   case D::PDF:
@@ -101,6 +103,7 @@ QStringList ExportadorRelatorio::gravarImagens(const RelatorioPaginado& rel, con
   for (int i = 0; i < rel.quantidade(); ++i) {
     const QImage img = PintorRelatorio::imagemDaPagina(rel, i, kDpiImagem);
     const QString nome = caminhoDaPagina(caminho, i);
+    DestinoSaida().conferir(nome);
     auto f = std::make_unique<QSaveFile>(nome);
     if (!f->open(QIODevice::WriteOnly))
       falhar(nome, f->errorString());
