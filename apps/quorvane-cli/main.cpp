@@ -11,6 +11,7 @@
 #include "data/Prompter.h"
 #include "frame/AppEnvironment.h"
 #include "frame/DatabaseCreator.h"
+#include "frame/DestinoSaida.h"
 #include "frame/Tdtm.h"
 
 #include <QApplication>
@@ -130,6 +131,9 @@ int runCommand(const QCoreApplication& app) {
     err() << "Aviso: " << aviso << '\n';
   err().flush();
   try {
+    // Refused before any work; the writers check again before they write.
+    if (!args.out.isEmpty())
+      qv::DestinoSaida({env.settings.databaseReference()}).conferir(args.out);
     if (args.command == QLatin1String("init-db"))
       return initDb(args, env.settings);
     if (args.command == QLatin1String("info"))

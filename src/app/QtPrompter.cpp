@@ -1,10 +1,14 @@
 #include "app/QtPrompter.h"
 
+#include "frame/DestinoSaida.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace qv {
 
@@ -27,6 +31,12 @@ std::optional<QString> chosen(const QString& path) {
   if (path.isEmpty())
     return std::nullopt;
   return path;
+}
+
+// The extension of a filter entry's first pattern: "pdf" for "Arquivo PDF (*.pdf)", none for "(*)".
+QString extensaoDoFiltro(const QString& entrada) {
+  static const QRegularExpression padrao(QStringLiteral("\\*\\.(\\w+)"));
+  return padrao.match(entrada).captured(1);
 }
 
 } // namespace
@@ -93,10 +103,42 @@ std::optional<QString> QtPrompter::openFileName(const QString& caption, const QS
   return chosen(QFileDialog::getOpenFileName(parentWidget(), caption, QString(), filter));
 }
 
+std::optional<Prompter::ArquivoSalvo> QtPrompter::salvar(const QString& caption, const QString& suggested,
+                                                        const QString& filter, bool confirmar) {
+  const QStringList entradas = filter.split(QStringLiteral(";;"));
+  QString inicial = suggested;
+  QString entrada;
+  for (;;) {
+    const auto c = chosen(QFileDialog::getSaveFileName(parentWidget(), caption, inicial, filter, &entrada,
+                                                       QFileDialog::DontConfirmOverwrite));
+    if (!c)
+      return std::nullopt;
+    const auto indice = entradas.indexOf(entrada);
+    // An entry without one ("Todos os arquivos (*)") leaves the default: the first entry's.
+    QString extensao = indice >= 0 ? extensaoDoFiltro(entrada) : QString();
+    if (extensao.isEmpty())
+      extensao = extensaoDoFiltro(entradas.value(0));
+    const QString final = QFileInfo(*c).suffix().isEmpty() && !extensao.isEmpty() ? *c + '.' + extensao : *c;
+    if (!confirmar || aceitarDestino(final))
+      return ArquivoSalvo{final, static_cast<int>(indice) + 1};
+    inicial = final;
+  }
+}
+
+bool QtPrompter::aceitarDestino(const QString& caminho) {
+  const QString problema = DestinoSaida().problema(caminho);
+  if (!problema.isEmpty()) {
+    error(problema);
+    return false;
+  }
+  return !QFileInfo::exists(caminho) ||
+         askYesNo(QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?").arg(caminho));
+}
+
 std::optional<QString> QtPrompter::saveFileNameNoConfirm(const QString& caption, const QString& suggested,
                                                          const QString& filter) {
-  return chosen(QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter, nullptr,
-                                             QFileDialog::DontConfirmOverwrite));
+  const auto s = salvar(caption, suggested, filter, false);
+  return s ? std::optional<QString>(s->caminho) : std::nullopt;
 }
 
 std::optional<QString> QtPrompter::openFileNameIn(const QString& caption, const QString& folder,
@@ -106,16 +148,13 @@ std::optional<QString> QtPrompter::openFileNameIn(const QString& caption, const 
 
 std::optional<QString> QtPrompter::saveFileName(const QString& caption, const QString& suggested,
                                                 const QString& filter) {
-  return chosen(QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter));
+  const auto s = salvar(caption, suggested, filter, true);
+  return s ? std::optional<QString>(s->caminho) : std::nullopt;
 }
 
 std::optional<Prompter::ArquivoSalvo> QtPrompter::saveFileNameFiltro(const QString& caption, const QString& suggested,
                                                                    const QString& filter) {
-  QString escolhido;
-  const auto c = chosen(QFileDialog::getSaveFileName(parentWidget(), caption, suggested, filter, &escolhido));
-  if (!c)
-    return std::nullopt;
-  return ArquivoSalvo{*c, static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(escolhido)) + 1};
+  return salvar(caption, suggested, filter, true);
 }
 
 std::optional<unsigned> QtPrompter::colorChoice(unsigned initialRgb) {

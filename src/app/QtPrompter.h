@@ -38,6 +38,12 @@ public:
 
 private:
   QWidget* parentWidget() const;
+  // The save dialog of every save: a name typed without extension gets the chosen filter
+  // entry's, and the checks and the question about an existing file are about that final
+  // name; a refused or kept name brings the dialog back.
+  std::optional<ArquivoSalvo> salvar(const QString& caption, const QString& suggested, const QString& filter,
+                                     bool confirmar);
+  bool aceitarDestino(const QString& caminho);
 
   QPointer<QWidget> m_parent;
 };

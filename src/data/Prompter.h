@@ -26,7 +26,9 @@ public:
   // Empty optional when the user cancels.
   virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                            const QString& initial) = 0;
-  // File and folder choosers; an empty optional when the user cancels.
+  // File and folder choosers; an empty optional when the user cancels. A save dialog returns
+  // the final name (a name typed without extension takes the chosen filter entry's) and asks
+  // about that name before it replaces an existing file.
   virtual std::optional<QString> openFileName(const QString& caption, const QString& filter) = 0;
   virtual std::optional<QString> saveFileName(const QString& caption, const QString& suggested,
                                               const QString& filter) = 0;

@@ -3,6 +3,7 @@
 #include "data/EUserException.h"
 #include "exports/CampoErp.h"
 #include "frame/GravacaoSegura.h"
+#include "frame/DestinoSaida.h"
 #include "frame/SqlTrace.h"
 
 #include <QSqlQuery>
@@ -112,6 +113,7 @@ QList<QByteArray> ExportacaoErp::linhas() const {
 }
 
 void ExportacaoErp::gravar(const QString& caminho, const QList<QByteArray>& linhas) {
+  DestinoSaida().conferir(caminho);
   QByteArray bytes;
   for (const QByteArray& l : linhas)
     bytes += l + "\r\n";

@@ -2,6 +2,7 @@
 
 #include "data/EUserException.h"
 #include "frame/GravacaoSegura.h"
+#include "frame/DestinoSaida.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,6 +258,7 @@ bool GravadorPlanilha::gravarXlsx(const FolhaPlanilha& folha, const QString& cam
 
 void GravadorPlanilha::gravar(const FolhaPlanilha& folha, const QString& caminho) const {
   conferirExtensao(caminho);
+  DestinoSaida().conferir(caminho);
   QTemporaryDir pasta;
   if (!pasta.isValid())
     falhar(caminho, QStringLiteral("a pasta temporária não pôde ser criada."));

@@ -10,6 +10,7 @@ namespace qv {
 namespace {
 
 constexpr int kTipoPagina = 0; // page type byte; 1 is the header page
+constexpr int kTamanhoPagina = 16; // unsigned 16-bit
 constexpr int kVersaoOds = 18; // unsigned 16-bit; high bit marks a Firebird file
 constexpr int kBandeiras = 42; // unsigned 16-bit header flags
 constexpr quint16 kEstadoBackup = 0x0C00;
@@ -28,6 +29,19 @@ quint16 bandeiras(const QByteArray& c) {
 }
 
 } // namespace
+
+bool CabecalhoFdb::ehBancoFirebird(const QString& arquivo) {
+  QFile f(arquivo);
+  if (!f.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray c = f.read(kTamanhoLido);
+  if (c.size() < kTamanhoLido || c.at(kTipoPagina) != 1)
+    return false;
+  const quint16 pagina = qFromLittleEndian<quint16>(c.constData() + kTamanhoPagina);
+  const quint16 ods = qFromLittleEndian<quint16>(c.constData() + kVersaoOds);
+  // Pages of 1 to 32 KiB, and the Firebird mark on the on-disk structure's version.
+  return pagina >= 1024 && pagina <= 32768 && (pagina & (pagina - 1)) == 0 && (ods & 0x8000) != 0;
+}
 
 bool CabecalhoFdb::marcaBackup(const QString& arquivo) {
   QFile f(arquivo);

@@ -14,6 +14,9 @@ public:
   // file is not a database of this engine version.
   static bool marcaBackup(const QString& arquivo);
   static void limparMarcaBackup(const QString& arquivo);
+  // True when the file opens with the header page of a Firebird database of any version.
+  // Read only: the caller makes sure it is a regular file, so the read cannot block.
+  static bool ehBancoFirebird(const QString& arquivo);
 };
 
 } // namespace qv

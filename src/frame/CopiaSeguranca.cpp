@@ -6,6 +6,7 @@
 #include "frame/CabecalhoFdb.h"
 #include "frame/CopiaDeTrabalho.h"
 #include "frame/GravacaoSegura.h"
+#include "frame/DestinoSaida.h"
 #include "frame/Settings.h"
 #include "frame/SqlTrace.h"
 #include "frame/Tdtm.h"
@@ -192,6 +193,7 @@ QString CopiaSeguranca::bancoLocal() const {
 }
 
 void CopiaSeguranca::backup(const QString& destino) {
+  DestinoSaida(QStringList{bancoDeDados()} + DestinoSaida::bancosAbertos()).conferir(destino);
   const Fase fase(m_andamento, QStringLiteral("Compactando banco de dados"));
   const QString banco = bancoLocal();
   // Kept open under its lock until removed, so that no other program's start takes it for
@@ -239,6 +241,7 @@ CopiaSeguranca::Restauracao CopiaSeguranca::restaurar(const QString& arquivo, co
   if (!escolhido)
     return Restauracao::Cancelada;
   const QString destino = QFileInfo(*escolhido).absoluteFilePath();
+  DestinoSaida::conferirTipo(destino);
   const bool existe = QFileInfo::exists(destino);
   if (existe && !confirmar())
     return Restauracao::Cancelada;

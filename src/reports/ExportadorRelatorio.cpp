@@ -2,6 +2,7 @@
 
 #include "data/EUserException.h"
 #include "frame/GravacaoSegura.h"
+#include "frame/DestinoSaida.h"
 #include "reports/DocumentosRelatorio.h"
 #include "reports/GifRelatorio.h"
 #include "reports/PintorRelatorio.h"
@@ -47,6 +48,7 @@ QString caminhoDaPagina(const QString& caminho, int pagina) {
 
 QStringList ExportadorRelatorio::gravar(const RelatorioPaginado& rel, const TRecTipoArq& formato,
                                         const QString& caminho) const {
+  DestinoSaida().conferir(caminho);
   using D = TRecTipoArq::Device;
   switch (formato.DeviceType) {
   case D::PDF:
@@ -100,6 +102,7 @@ QStringList ExportadorRelatorio::gravarImagens(const RelatorioPaginado& rel, con
   for (int i = 0; i < rel.quantidade(); ++i) {
     const QImage img = PintorRelatorio::imagemDaPagina(rel, i, kDpiImagem);
     const QString nome = caminhoDaPagina(caminho, i);
+    DestinoSaida().conferir(nome);
     QByteArray bytes;
     if (formato.DeviceType == TRecTipoArq::Device::GIF) {
       bytes = gifDaImagem(img);

@@ -115,4 +115,44 @@ TEST_P(BackupNoPrograma, AnOlderSchemaIsRestoredWithItsConversionTold) {
   EXPECT_TRUE(QFile::exists(destino));
 }
 
+// A name typed without extension is asked about as the file it becomes; "Não" brings the
+// dialog back with that name and keeps the file. The database itself is refused there.
+TEST_P(BackupNoPrograma, TheQuestionNamesTheFileWithItsExtension) {
+  Programa p(GetParam());
+  const QString banco = p.db().databaseName();
+  const QStringList antes = dados(p.db());
+  const QString dirBackup = p.app().dtm().folders().dirDB + "backup/";
+  const QString existente = dirBackup + "X.qv1dbz";
+  {
+    ASSERT_TRUE(QDir().mkpath(dirBackup));
+    QFile f(existente);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("backup de ontem");
+  }
+  QString titulo, proposto, propostoDeNovo, tituloDeNovo;
+  Mensagem pergunta, recusa;
+  aoEscolherArquivo(titulo, proposto, dirBackup + "X", [&] {
+    aoMostrar<QMessageBox>([&](QMessageBox* box) {
+      pergunta = {box->text(), box->icon(), box->standardButtons()};
+      aoEscolherArquivo(tituloDeNovo, propostoDeNovo, banco, [&] {
+        responder(recusa, QMessageBox::Ok);
+        aoMostrar<QFileDialog>([](QFileDialog* d) { d->reject(); });
+      });
+      box->button(QMessageBox::No)->click();
+    });
+  });
+  p.comando("actBackupDB");
+  EXPECT_EQ(pergunta.texto, QStringLiteral("O arquivo \"%1\" já existe.\nDeseja substituí-lo?").arg(existente));
+  EXPECT_EQ(pergunta.botoes, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(tituloDeNovo, titulo);
+  EXPECT_EQ(propostoDeNovo, existente);
+  EXPECT_EQ(recusa.icone, QMessageBox::Critical);
+  EXPECT_TRUE(recusa.texto.contains("é o banco de dados em uso")) << recusa.texto.toStdString();
+  QFile f(existente);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "backup de ontem");
+  EXPECT_EQ(QDir(dirBackup).entryList(QDir::Files), QStringList{"X.qv1dbz"});
+  EXPECT_EQ(dados(p.db()), antes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programas, BackupNoPrograma, ::testing::Values("mosek", "glpk"));

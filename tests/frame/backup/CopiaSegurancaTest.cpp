@@ -25,6 +25,7 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <sys/stat.h>
 
 using namespace qv;
 
@@ -322,28 +323,36 @@ Saida cli(const QStringList& argumentos) {
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromUtf8(p.readAll())};
 }
 
+// The program's home and a copy of the demo database in a folder of the test's.
+struct BancoDaLinhaDeComando {
+  test::TempHome home;
+  Folders folders = Folders::compute(test::binDir());
+  test::FreshDatabase fx{true};
+  QTemporaryDir dir;
+  QString banco = dir.path() + "/Quorvane.fdb";
+  bool copiado = QFile::copy(fx.path(), banco);
+};
+
 } // namespace
 
 // Under the C locale the engine cannot open a database whose path has accents; the
 // archive's own name has them here.
 TEST(CopiaSeguranca, CommandLineBackupAndRestoreUnderTheCLocale) {
-  test::TempHome home;
-  const Folders folders = Folders::compute(test::binDir());
-  test::FreshDatabase fx(true);
-  QTemporaryDir dir;
-  const QString banco = dir.path() + "/Quorvane.fdb";
-  ASSERT_TRUE(QFile::copy(fx.path(), banco));
-  const QStringList antes = dados(fx.db());
-  const QString arquivo = dir.path() + "/cópia.qv1dbz";
+  const BancoDaLinhaDeComando b;
+  ASSERT_TRUE(b.copiado);
+  const QString& banco = b.banco;
+  const QString pasta = b.dir.path();
+  const QStringList antes = dados(b.fx.db());
+  const QString arquivo = pasta + "/cópia.qv1dbz";
 
   Saida s = cli({"--db", banco, "backup", "--out", arquivo});
   ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
   EXPECT_TRUE(s.texto.contains("Backup concluído")) << s.texto.toStdString();
   EXPECT_EQ(ArquivoCompactado::entradas(arquivo), QStringList{"Quorvane.fdb"});
 
-  s = cli({"--db", banco, "restore", arquivo, "--to", dir.path() + "/novo.fdb"});
+  s = cli({"--db", banco, "restore", arquivo, "--to", pasta + "/novo.fdb"});
   ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
-  EXPECT_EQ(dadosDe(dir.path() + "/novo.fdb"), antes);
+  EXPECT_EQ(dadosDe(pasta + "/novo.fdb"), antes);
 
   {
     QSqlDatabase db = test::openConnection(banco, "alterar");
@@ -356,8 +365,8 @@ TEST(CopiaSeguranca, CommandLineBackupAndRestoreUnderTheCLocale) {
   s = cli({"--db", banco, "restore", arquivo});
   EXPECT_EQ(s.codigo, 1);
   EXPECT_TRUE(s.texto.contains("--replace")) << s.texto.toStdString();
-  gravar(dir.path() + "/texto.qv1dbz", "não é um arquivo compactado\n");
-  s = cli({"--db", banco, "restore", dir.path() + "/texto.qv1dbz", "--replace"});
+  gravar(pasta + "/texto.qv1dbz", "não é um arquivo compactado\n");
+  s = cli({"--db", banco, "restore", pasta + "/texto.qv1dbz", "--replace"});
   EXPECT_EQ(s.codigo, 1);
   EXPECT_TRUE(s.texto.contains("não é um backup do Quorvane")) << s.texto.toStdString();
   EXPECT_EQ(dadosDe(banco), alterado);
@@ -366,10 +375,62 @@ TEST(CopiaSeguranca, CommandLineBackupAndRestoreUnderTheCLocale) {
   ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
   EXPECT_TRUE(s.texto.contains("O banco de dados antigo foi renomeado para")) << s.texto.toStdString();
   EXPECT_EQ(dadosDe(banco), antes);
-  const QStringList guardados = arquivosEm(folders.dirDB + "backup");
+  const QStringList guardados = arquivosEm(b.folders.dirDB + "backup");
   ASSERT_EQ(guardados.size(), 1);
   EXPECT_TRUE(guardados.first().startsWith("Quorvane_"));
-  EXPECT_EQ(dadosDe(folders.dirDB + "backup/" + guardados.first()), alterado);
+  EXPECT_EQ(dadosDe(b.folders.dirDB + "backup/" + guardados.first()), alterado);
+}
+
+// Every --out is refused at once, with nothing written and exit 1, when it names the database
+// (also through a link), another database, or what is not a regular file; a restore never
+// takes the place of a folder.
+TEST(CopiaSeguranca, CommandLineRefusesTargetsThatWouldBeDestroyed) {
+  const BancoDaLinhaDeComando b;
+  ASSERT_TRUE(b.copiado);
+  const QString& banco = b.banco;
+  const QString pasta = b.dir.path();
+  const QByteArray antes = conteudo(banco);
+  const QString atalho = pasta + "/atalho.qv1dbz";
+  ASSERT_TRUE(QFile::link(banco, atalho));
+  const QString outro = pasta + "/outro.pdf";
+  ASSERT_TRUE(QFile::copy(banco, outro));
+  const QString fila = pasta + "/fila.txt";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fila).constData(), 0600), 0);
+  const QString umaPasta = pasta + "/pasta.xlsx";
+  ASSERT_TRUE(QDir().mkpath(umaPasta + "/dentro"));
+  const QString cliente = "Cooperativa Vale do Rio Claro";
+  struct {
+    QStringList args;
+    const char* mensagem;
+  } const casos[] = {
+      {{"backup", "--out", banco}, "é o banco de dados em uso"},
+      {{"backup", "--out", atalho}, "é o banco de dados em uso"},
+      {{"backup", "--out", "/dev/null"}, "é um dispositivo"},
+      {{"backup", "--out", fila}, "é um FIFO"},
+      {{"report", "analitico", "--forms", "1", "--out", outro}, "é um banco de dados do Firebird"},
+      {{"export-erp", "--client", cliente, "--out", banco}, "é o banco de dados em uso"},
+      {{"export-sheet", "--client", cliente, "--out", umaPasta}, "é uma pasta"},
+  };
+  for (const auto& c : casos) {
+    const Saida s = cli(QStringList{"--db", banco} + c.args);
+    EXPECT_EQ(s.codigo, 1) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QString::fromUtf8(c.mensagem))) << s.texto.toStdString();
+  }
+  EXPECT_EQ(conteudo(banco), antes);
+  EXPECT_EQ(conteudo(outro), antes);
+  EXPECT_TRUE(QFileInfo(fila).exists() && !QFileInfo(fila).isFile());
+  EXPECT_TRUE(QFileInfo(atalho).isSymLink());
+
+  const QString arquivo = pasta + "/copia.qv1dbz";
+  ASSERT_EQ(cli({"--db", banco, "backup", "--out", arquivo}).codigo, 0);
+  const QStringList guardadosAntes = arquivosEm(b.folders.dirDB + "backup");
+  const Saida s = cli({"--db", banco, "restore", arquivo, "--to", umaPasta, "--replace"});
+  EXPECT_EQ(s.codigo, 1) << s.texto.toStdString();
+  EXPECT_TRUE(s.texto.contains("é uma pasta")) << s.texto.toStdString();
+  EXPECT_TRUE(QFileInfo(umaPasta + "/dentro").isDir());
+  EXPECT_EQ(arquivosEm(b.folders.dirDB + "backup"), guardadosAntes);
+  EXPECT_EQ(QDir(b.folders.dirDB + "backup").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(QDir(pasta).entryList({".restauro-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 namespace {
