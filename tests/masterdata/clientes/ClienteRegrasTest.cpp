@@ -230,6 +230,21 @@ TEST_F(Cliente, TheClientCompositionStoresNoZeroAndOutdatesTheSolutionsHoldingTh
   EXPECT_THROW(c.sd().Append(), EAbort);
 }
 
+TEST_F(Cliente, AClientCompositionIsBoundedByTheUnitOfItsNutrient) {
+  ComposicaoCliProd c(m_db.db());
+  c.Abrir(1, 1);
+  for (const double qt : {250.0, -3.0}) {
+    try {
+      c.definirQt(c.linhaNutr(1), qt);
+      ADD_FAILURE() << qt;
+    } catch (const EUserException& e) {
+      EXPECT_TRUE(e.message().endsWith("Em % o intervalo permitido é de 0 a 100.")) << e.message().toStdString();
+    }
+    EXPECT_EQ(composicao(1, 1), "1=45");
+  }
+  EXPECT_EQ(flags("Form_CliProdAtual"), "TTT");
+}
+
 TEST_F(Cliente, SelectingTakesTheMainLibrarysTermsAndCompositionAndDeselectingRemovesThem) {
   // The client's own cost of MAP, to see it go with the row and come back as the main library's.
   exec("update RelCliProd set RelCliProd_Custo = 55, RelCliProd_UsoMin = 3 where Cli_Id = 1 and Prod_Id = 2");
