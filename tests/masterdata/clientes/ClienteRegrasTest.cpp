@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "data/EUserException.h"
+#include "frame/DataServices.h"
 #include "frame/SqlTrace.h"
 #include "framework/NDataSet.h"
 #include "masterdata/BibliotecaCliente.h"
@@ -243,6 +244,17 @@ TEST_F(Cliente, AClientCompositionIsBoundedByTheUnitOfItsNutrient) {
     EXPECT_EQ(composicao(1, 1), "1=45");
   }
   EXPECT_EQ(flags("Form_CliProdAtual"), "TTT");
+}
+
+// Every way a raw material enters a client's library ("Nova Matéria-Prima", "Vincular ao
+// Cliente", "Salvar como Produto") tells the client's solutions they no longer hold it all;
+// one already there changes nothing.
+TEST_F(Cliente, ARawMaterialAddedToTheLibraryLowersTheClientsSolutionsHoldingItAll) {
+  DataServices(m_db.db()).CP_Prod_CliProd(1, 1);
+  EXPECT_EQ(flags("Form_CliProdTodos"), "TTT");
+  DataServices(m_db.db()).CP_Prod_CliProd(3, 1);
+  EXPECT_EQ(flags("Form_CliProdTodos"), "FFT");
+  EXPECT_EQ(composicao(1, 3), "1=21");
 }
 
 TEST_F(Cliente, SelectingTakesTheMainLibrarysTermsAndCompositionAndDeselectingRemovesThem) {
