@@ -594,6 +594,47 @@ TEST(LoteCli, BatchAppliesTheChangesAndTellsEachSolution) {
   EXPECT_EQ(cli({"--db", db, "optimise", "--all", "--sol-int", "sim"}).code, 1);
 }
 
+// With no rate set the command line says so for each solution priced in dollars it
+// optimises, never gives the default to a solution, refuses --update-rate, and stamps the
+// time of each write; a set rate silences it.
+TEST(LoteCli, AnUnsetRateIsToldNeverTakenAndNotGiven) {
+  TempHome home;
+  const QString db = home.path() + "/demo.fdb";
+  ASSERT_EQ(cli({"init-db", db, "--demo"}).code, 0);
+  {
+    Conexao c(db);
+    run(c.db, "update Form set Form_DHUA = timestamp '2025-01-01 00:00:00'");
+  }
+  const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+  const Saida o = cli({"--db", db, "optimise", "--form", "1", "--backend", "glpk"});
+  ASSERT_EQ(o.code, 0) << o.err.toStdString();
+  const QStringList avisos = o.err.split('\n').filter(QStringLiteral("cotação"));
+  ASSERT_EQ(avisos.size(), 1) << o.err.toStdString();
+  EXPECT_TRUE(avisos[0].contains("não foi definida")) << avisos[0].toStdString();
+  const Saida b = cli({"--db", db, "batch", "--client", kCliente, "--forms", "7", "--sol-int", "sim"});
+  ASSERT_EQ(b.code, 0) << b.err.toStdString();
+  EXPECT_EQ(b.err.split('\n').filter(QStringLiteral("cotação")).size(), 1) << b.err.toStdString();
+  const Saida u = cli({"--db", db, "optimise", "--form", "1", "--update-rate"});
+  EXPECT_EQ(u.code, 1);
+  EXPECT_TRUE(u.err.contains("--update-rate não foi aplicado")) << u.err.toStdString();
+  {
+    Conexao c(db);
+    for (int id : {1, 7}) {
+      EXPECT_DOUBLE_EQ(formValue(c.db, id, "Form_CotDolar").toDouble(), 5.2) << id;
+      EXPECT_GE(formValue(c.db, id, "Form_DHUA").toDateTime(), antes) << id;
+    }
+    EXPECT_LT(formValue(c.db, 2, "Form_DHUA").toDateTime(), antes);
+  }
+  QDir().mkpath(home.path() + "/.local/share/Quorvane");
+  QFile ini(home.path() + "/.local/share/Quorvane/quorvane.ini");
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Geral]\nCotDolar=5,2\n");
+  ini.close();
+  const Saida d = cli({"--db", db, "optimise", "--form", "1", "--backend", "glpk"});
+  ASSERT_EQ(d.code, 0) << d.err.toStdString();
+  EXPECT_FALSE(d.err.contains(QStringLiteral("cotação"))) << d.err.toStdString();
+}
+
 // optimise --client --refresh stores what the runner's "Atualizar Todas" stores, on a copy
 // of the same file.
 TEST(LoteCli, OptimiseRefreshTakesTheAtualizarTodasSteps) {
