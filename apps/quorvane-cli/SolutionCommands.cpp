@@ -71,6 +71,7 @@ int rodarLote(const CliArgs& args, qv::AppEnvironment& env, const qv::BatchSelec
   qv::SilentPrompter prompter;
   qv::Tdtm dtm(env.folders, env.settings, prompter, env.debug);
   opt.cotDolarConfig = env.settings.CotDolar;
+  opt.cotDolarDefinida = env.settings.cotDolarDefinida();
   opt.dirTemp = env.folders.dirTemp;
   opt.tempoLimite = env.settings.TempoLimite;
   opt.cancelado = [] { return interrompido(); };
@@ -88,6 +89,12 @@ int rodarLote(const CliArgs& args, qv::AppEnvironment& env, const qv::BatchSelec
                .arg(n)
                .arg(item.formId)
                .arg(item.nome, statusWord(item));
+    if (item.otimizada && item.usaDolar && !opt.cotDolarDefinida)
+      err << QStringLiteral("Aviso: a cotação do dólar não foi definida (Configurações ou [Geral] CotDolar); "
+                            "%1 %2 tem matérias-primas em dólar e foi otimizada com a cotação da própria "
+                            "solução.\n")
+                 .arg(item.formId)
+                 .arg(item.nome);
     err.flush();
   });
   int otimas = 0, inviaveis = 0, erros = 0, semProva = 0, semOtimizar = 0;
@@ -177,6 +184,10 @@ int optimiseCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& o
   if (args.updateRate && env.settings.cotDolarInvalida())
     throw qv::EUserException(QStringLiteral(
         "A cotação do dólar configurada não é válida; --update-rate não foi aplicado e nada foi otimizado."));
+  if (args.updateRate && !env.settings.cotDolarDefinida())
+    throw qv::EUserException(QStringLiteral(
+        "A cotação do dólar não foi definida (Configurações ou [Geral] CotDolar); --update-rate não foi "
+        "aplicado e nada foi otimizado."));
   if (!args.form.isEmpty())
     sel.formId = formIdOf(args.form);
   sel.cliente = args.client;
@@ -209,7 +220,7 @@ int recalcCommand(const CliArgs& args, qv::AppEnvironment& env, QTextStream& out
   qv::SilentPrompter prompter;
   qv::Tdtm dtm(env.folders, env.settings, prompter, env.debug);
   qv::SolutionDocument doc(dtm.sqlCon(), prompter);
-  doc.setCotDolarConfig(env.settings.CotDolar);
+  doc.setCotDolarConfig(env.settings.CotDolar, env.settings.cotDolarDefinida());
   doc.Abrir(id);
   doc.Recalcular_Solucao();
   const auto precos = inclusao(args, env, doc);
@@ -241,7 +252,7 @@ struct SolucaoAberta {
   qv::SolutionDocument doc;
   SolucaoAberta(qv::AppEnvironment& env, int id)
       : dtm(env.folders, env.settings, prompter, env.debug), doc(dtm.sqlCon(), prompter) {
-    doc.setCotDolarConfig(env.settings.CotDolar);
+    doc.setCotDolarConfig(env.settings.CotDolar, env.settings.cotDolarDefinida());
     doc.Abrir(id);
   }
 };

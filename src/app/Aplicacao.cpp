@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QLocale>
-#include <limits>
 
 namespace qv {
 
@@ -43,17 +42,21 @@ Aplicacao::Aplicacao(const QString& appDir, const QStringList& argumentos, Solve
       m_ctx(std::make_unique<TNContexto>([this] { return m_dtm->sqlCon(); }, m_dtm->Dic(), m_prompter)),
       m_solucoes{otimizador,
                  m_env.folders.dirTemp,
-                 [this] {
-                   // An unusable configured rate is never offered to a solution.
-                   return m_env.settings.cotDolarInvalida() ? std::numeric_limits<double>::quiet_NaN()
-                                                            : m_env.settings.CotDolar;
-                 },
+                 [this] { return m_env.settings.CotDolar; },
                  [this] { return static_cast<double>(m_env.settings.TempoLimite); },
                  [this] { TfchUsrClass(*m_ctx).List(); },
                  [this](int cliId, QWidget* parent) { return TfchSelCliProd::exb(*m_ctx, cliId, parent); }} {
   m_ctx->chavePlanilha = m_env.settings.chavePlanilha();
   m_ctx->exportarPlanilha = [this](TNdlgLista& lista) {
     ErrorReporter::guard([&] { PlanilhaDaLista(m_env.folders.dirUsuario).exportar(lista); }, &lista);
+  };
+  // An unusable configured rate, or one the user never set, is never offered to a solution.
+  m_solucoes.cotDolarDefinida = [this] { return m_env.settings.cotDolarDefinida(); };
+  m_solucoes.definirCotDolar = [this](double cot) {
+    m_env.settings.definirCotDolar(cot);
+    m_env.settings.Salvar();
+    if (m_frmMenu)
+      m_frmMenu->AtualizarCaptionCotacao();
   };
   m_solucoes.listaClientes = [this] { TfchCliClass(*m_ctx).List(); };
   m_solucoes.relatorioAnalitico = [this](int formId, QWidget* parent) { ExbRptForm(*m_ctx, {formId}, parent); };

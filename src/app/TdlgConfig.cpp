@@ -69,6 +69,7 @@ TdlgConfig::TdlgConfig(Settings& settings, QWidget* parent) : QDialog(parent), m
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
+  connect(m_pages, &QTabWidget::currentChanged, this, [this](int i) { m_cotVista = m_cotVista || i == 1; });
   layout->addWidget(m_pages);
   layout->addWidget(buttons);
   CarregarControles();
@@ -179,7 +180,9 @@ void TdlgConfig::CarregarControles() {
 void TdlgConfig::GuardarControles() {
   // The box shows two decimals: a rate with more keeps its value unless the user changed it.
   const double shown = std::round(m_cotLida * 100.0) / 100.0;
-  if (std::abs(m_cotDolar->value() - shown) > 1e-9 || m_cotLida < kCotMin || m_cotLida > kCotMax)
+  // A rate not set yet becomes the user's once its page was confirmed, even unchanged.
+  if (std::abs(m_cotDolar->value() - shown) > 1e-9 || m_cotLida < kCotMin || m_cotLida > kCotMax ||
+      (m_cotVista && !m_settings.cotDolarDefinida()))
     m_settings.definirCotDolar(m_cotDolar->value());
   m_settings.Smtp_Host = m_host->text();
   m_settings.Smtp_Port = Settings::parsePort(m_port->text());

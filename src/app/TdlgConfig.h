@@ -46,6 +46,7 @@ private:
   QLineEdit* m_fromAddress = nullptr;
   QDoubleSpinBox* m_cotDolar = nullptr;
   QLineEdit* m_sapDir = nullptr;
+  bool m_cotVista = false; // the rate page was shown
   double m_cotLida = 1.0;
 };
 

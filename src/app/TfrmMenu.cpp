@@ -77,6 +77,9 @@ TfrmMenu::TfrmMenu(Tdtm& dtm, Settings& settings, const TNContexto& ctx, const Q
   m_empresa->setObjectName(QStringLiteral("stbPanel0"));
   statusBar()->setObjectName(QStringLiteral("stb"));
   statusBar()->addWidget(m_empresa, 1);
+  m_cotacao = new QLabel(this);
+  m_cotacao->setObjectName(QStringLiteral("stbCotacao"));
+  statusBar()->addPermanentWidget(m_cotacao);
   m_ribbon->setCurrentTab(kFerramentas);
   resize(900, 640);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -277,6 +280,13 @@ void TfrmMenu::FormShow() {
   action(QStringLiteral("actTestes"))->setText(m_otimizador);
   for (const QString& aviso : m_settings.avisos())
     m_prompter.warning(aviso);
+  // An unusable rate in the file was told above.
+  if (!m_settings.cotDolarDefinida() && !m_settings.cotDolarInvalida())
+    m_prompter.warning(QStringLiteral("%1 Defina-a em \"Atualizar Cotação\"; até lá os custos em dólar valem "
+                                      "R$ %2 nas novas soluções, e antes de otimizar uma solução com "
+                                      "matérias-primas em dólar o Quorvane pede a cotação.")
+                           .arg(QString::fromUtf8(kCotacaoNaoDefinida),
+                                QLocale().toString(m_settings.CotDolar, 'f', 2)));
 }
 
 void TfrmMenu::Mostrar_Empresa() {
@@ -301,9 +311,17 @@ void TfrmMenu::AjusteCaption() {
 }
 
 void TfrmMenu::AtualizarCaptionCotacao() {
-  action(QStringLiteral("actCot"))
-      ->setText(QStringLiteral("Dolar: R$ %1\nAtualizar Cotação")
-                    .arg(QLocale().toString(m_settings.CotDolar, 'f', 4)));
+  QAction* cot = action(QStringLiteral("actCot"));
+  cot->setText(QStringLiteral("Dolar: R$ %1\nAtualizar Cotação").arg(QLocale().toString(m_settings.CotDolar, 'f', 4)));
+  // The caption shows the stored default like any rate: its tip and the status bar say
+  // that nobody set it.
+  const bool definida = m_settings.cotDolarDefinida();
+  const QString dica = QStringLiteral("<b>Atualizar Cotação</b><br/>%1").arg(cot->statusTip().toHtmlEscaped());
+  cot->setToolTip(definida ? dica
+                           : dica + QStringLiteral("<br/><i>%1</i>")
+                                        .arg(QString::fromUtf8(kCotacaoNaoDefinida).toHtmlEscaped()));
+  m_cotacao->setText(definida ? QString() : QString::fromUtf8(kCotacaoNaoDefinida));
+  m_cotacao->setVisible(!definida);
 }
 
 QAction* TfrmMenu::action(const QString& name) const {

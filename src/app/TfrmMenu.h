@@ -23,6 +23,7 @@ class TfrmMenu : public QMainWindow, public TNComContexto {
   Q_OBJECT
 public:
   static constexpr const char* kVersao = "1.4.6";
+  static constexpr const char* kCotacaoNaoDefinida = "A cotação do dólar ainda não foi definida.";
 
   TfrmMenu(Tdtm& dtm, Settings& settings, const TNContexto& ctx, const QString& otimizador,
            QWidget* parent = nullptr);
@@ -68,6 +69,7 @@ private:
   Ribbon* m_ribbon = nullptr;
   QLabel* m_versao = nullptr;
   QLabel* m_empresa = nullptr;
+  QLabel* m_cotacao = nullptr; // says when the rate was never set
   QPointer<TfrmAjuda> m_ajuda;
   bool m_mostrado = false;
 };

@@ -210,8 +210,16 @@ void DataServices::CP_Prod_Cli_Form(int cliId, int formId) {
   executeProcedure("CP_PROD_CLI_FORM", {{"Cli_Id", cliId}, {"Form_Id", formId}});
 }
 
-void DataServices::CP_Prod_CliProd(int prodId, int cliId) {
+bool DataServices::CP_Prod_CliProd(int prodId, int cliId) {
+  Transaction t(m_connection());
+  const bool estava =
+      !single(QStringLiteral("select 1 from RelCliProd where Cli_Id = ? and Prod_Id = ?"), {cliId, prodId}).isNull();
   executeProcedure("CP_PROD_CLIPROD", {{"Prod_Id", prodId}, {"Cli_Id", cliId}});
+  // The library grew: no solution of the client holds all of it any more.
+  if (!estava)
+    Desmarcar_Form_CliProdTodos(cliId);
+  t.commit();
+  return !estava;
 }
 
 void DataServices::CP_Nutr_Prod_CliProd(int prodId, int cliId) {

@@ -46,7 +46,9 @@ public:
   void CP_Nutr_CliProd_FormProd(int prodId, int formId);
   void CP_Nutr_Form(int formId);
   void CP_Prod_Cli_Form(int cliId, int formId);
-  void CP_Prod_CliProd(int prodId, int cliId);
+  // Adds the raw material to the client's library with its composition, and lowers
+  // Form_CliProdTodos on the client's solutions; true when it was not there yet.
+  bool CP_Prod_CliProd(int prodId, int cliId);
   void CP_Nutr_Prod_CliProd(int prodId, int cliId);
   bool check_uq_Cli_Cod(int cliId, const QVariant& cliCod);
   bool check_uq_Form_Cod(int formId, const QVariant& formCod, const QVariant& cliId);

@@ -77,11 +77,13 @@ QString Settings::chaveSenhaSmtp() const {
 void Settings::lerCotDolar(const std::optional<QString>& texto) {
   CotDolar = kCotDolarPadrao;
   m_cotDolarInvalida = false;
+  m_cotDolarDefinida = false;
   if (!texto)
     return;
   const double v = parseReal(*texto, std::numeric_limits<double>::quiet_NaN());
   if (std::isfinite(v) && v >= kCotDolarMin && v <= kCotDolarMax) {
     CotDolar = v;
+    m_cotDolarDefinida = true;
     return;
   }
   m_cotDolarInvalida = true;
@@ -149,9 +151,12 @@ void Settings::Salvar() const {
   }
   {
     QSettings s(m_arqIni, QSettings::IniFormat);
-    s.beginGroup("Geral");
-    s.setValue("CotDolar", formatReal(CotDolar));
-    s.endGroup();
+    // A rate nobody set stays out of the file, so that it still reads as not set.
+    if (cotDolarDefinida()) {
+      s.beginGroup("Geral");
+      s.setValue("CotDolar", formatReal(CotDolar));
+      s.endGroup();
+    }
     s.beginGroup("Otimizacao");
     s.setValue("TempoLimite", TempoLimite);
     s.endGroup();

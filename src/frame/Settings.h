@@ -44,10 +44,16 @@ public:
   // The file's exchange rate could not be used; CotDolar holds the default, which must
   // not be written over a solution's own rate.
   bool cotDolarInvalida() const { return m_cotDolarInvalida; }
+  // The user has set a rate: the file holds a valid "[Geral] CotDolar", which only a rate
+  // the user confirmed writes. Until then CotDolar keeps its default, which prices dollars
+  // but is never offered to a solution as its rate.
+  // A rate other than the default put in CotDolar by the program counts as set too.
+  bool cotDolarDefinida() const { return m_cotDolarDefinida || CotDolar != kCotDolarPadrao; }
   // A rate the user confirmed (the configuration dialog keeps it within the range).
   void definirCotDolar(double v) {
     CotDolar = v;
     m_cotDolarInvalida = false;
+    m_cotDolarDefinida = true;
   }
   // The range a solution's exchange rate accepts.
   static constexpr double kCotDolarMin = 0.01;
@@ -88,6 +94,7 @@ private:
   QString m_databaseOverride;
   QStringList m_avisos;
   bool m_cotDolarInvalida = false;
+  bool m_cotDolarDefinida = false;
 };
 
 } // namespace qv

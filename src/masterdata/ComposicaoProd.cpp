@@ -1,5 +1,6 @@
 #include "masterdata/ComposicaoProd.h"
 
+#include "data/LimiteConteudo.h"
 #include "frame/Transaction.h"
 #include "framework/NDataSet.h"
 #include "framework/NDelta.h"
@@ -46,7 +47,12 @@ ComposicaoProd::ComposicaoProd(QSqlDatabase db, const Tabela& t)
     TNField& qt = ds.FieldByName(qtNome);
     qt.setProviderFlags(pfInUpdate);
     qt.setReadOnly(false);
-    qt.setRange(0.0, kQtMax);
+    // The bound is the nutrient's unit's: no raw material holds more than all of itself.
+    qt.OnValidate = [](TNField& f) {
+      if (!f.IsNull())
+        VerificarConteudo(f.AsFloat(), f.DataSet().FieldByName(QStringLiteral("NUTR_UNID")).Value(),
+                          f.DisplayLabel(), kQtMax);
+    };
   };
   m_ds->events.BeforePost = [this](TNDataSet& ds) { antesDeGravar(ds); };
   m_ds->DataSetProvider().BeforeUpdateRecord = [this](TNDataSet&, const TNDelta& delta, UpdateKind,

@@ -125,7 +125,9 @@ BatchOptimiser::executar(const std::vector<int>& ids,
   SilentPrompter prompter;
   SolutionDocument doc(m_db, prompter);
   doc.setVisible(false);
-  doc.setCotDolarConfig(m_options.cotDolarConfig);
+  if (m_options.updateRate && !m_options.cotDolarDefinida)
+    throw EUserException(QStringLiteral("A cotação do dólar não foi definida: nenhuma solução a recebe."));
+  doc.setCotDolarConfig(m_options.cotDolarConfig, m_options.cotDolarDefinida);
   doc.setDirTemp(m_options.dirTemp);
   doc.setTempoLimite(m_options.tempoLimite);
   doc.cancelamentoExterno = m_options.cancelado;
@@ -198,6 +200,7 @@ void BatchOptimiser::passos(SolutionDocument& doc, int formId, BatchItem& item) 
   doc.setRecalculoAdiado(otimizar);
   doc.Abrir(formId, m_options.forEdit);
   item.nome = doc.sdForm().FieldByName(QStringLiteral("FORM_NOME")).AsString();
+  item.usaDolar = doc.usaDolar();
   if (m_options.clientTerms)
     doc.CopiarTermosCliente();
   if (c && c->solInt)

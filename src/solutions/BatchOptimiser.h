@@ -41,6 +41,8 @@ struct BatchOptions {
   bool refresh = false;    // Atualizar_Prod before optimising
   bool updateRate = false; // the configured rate taken with the results (and only with them)
   double cotDolarConfig = 1.0;
+  // false: the user never set the rate; no solution takes it (updateRate is refused).
+  bool cotDolarDefinida = true;
   QString dirTemp;
   double tempoLimite = 0.0;        // seconds for a whole-number search (0: none)
   std::function<bool()> cancelado; // stop now: the solution in hand is left as stored and the run ends
@@ -71,6 +73,7 @@ struct BatchItem {
   bool ok = false;        // no error raised: every step of the solution stored
   bool otimizada = false; // an optimisation ran (Multi-Comandos may leave it out)
   bool otimo = false;     // an optimum (or, semProva, the best point at the time limit) was stored
+  bool usaDolar = false;  // a raw material of the solution is priced in US dollars
   bool semProva = false;
   bool cancelado = false;
   int status = 0;

@@ -9,6 +9,7 @@
 #include "solutions/DocRows.h"
 #include "solutions/OrdemLinhas.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 
@@ -123,6 +124,13 @@ void SolutionDocument::setDirTemp(const QString& dir) {
 void SolutionDocument::criarDataSets() {
   m_sdForm = std::make_unique<TNSimpleDataSet>(m_db);
   m_sdForm->setCommandText(QString::fromLatin1(kSqlForm));
+  // Every write of the solution row, whoever makes it (the editor, a batch run, the
+  // command line), says when it happened: "Modificação" and the optimisation's guard read it.
+  m_sdForm->events.BeforePost = [this](TNDataSet& ds) {
+    set(ds, "FORM_DHUA", QDateTime::currentDateTime());
+    if (m_registroLigado)
+      antesDeGravar(ds);
+  };
   m_cdsRFP = std::make_unique<TNSimpleDataSet>(m_db);
   m_cdsRFP->setCommandText(QString::fromLatin1(kSqlRFP));
   m_cdsRFP->DataSetProvider().UpdateTableName = QStringLiteral("RELFORMPROD");

@@ -60,9 +60,22 @@ public:
   bool visible() const { return m_visible; }
   // The temporary folder of the model files (ending with a separator).
   void setDirTemp(const QString& dir);
-  // The configured exchange rate (reais per US dollar).
-  void setCotDolarConfig(double rate) { m_cotConfig = rate; }
+  // The configured exchange rate (reais per US dollar). definida false: the user has not
+  // set one, so the rate prices surcharges but is never offered to the solution.
+  void setCotDolarConfig(double rate, bool definida = true) {
+    m_cotConfig = rate;
+    m_cotConfigDefinida = definida;
+  }
   double cotDolarConfig() const { return m_cotConfig; }
+  bool cotDolarConfigDefinida() const { return m_cotConfigDefinida; }
+  // A raw material of the solution is priced in US dollars.
+  bool usaDolar() const;
+  // Before optimising with no configured rate, a solution priced in dollars needs one: a
+  // visible editor asks for it (offering the solution's own) until it gets a valid one or
+  // the user gives up (nullopt: nothing is to be optimised). The caller keeps the answer as
+  // the configured rate and passes it to Otimizar. A hidden editor never asks.
+  bool precisaCotacao() const { return m_visible && !m_cotConfigDefinida && usaDolar(); }
+  std::optional<double> PedirCotacao();
   // For a batch run that optimises in the same transaction right after opening: the rows a
   // rate check recalculates wait for that optimisation, which replaces them with its
   // results; they are written only when it finds none.
@@ -187,6 +200,7 @@ private:
   bool m_visible = false;
   QString m_dirTemp;
   double m_cotConfig = 1.0;
+  bool m_cotConfigDefinida = true;
   int m_formId = 0;
   // The transaction the rows were read in (0: none open then); see Otimizar.
   quint64 m_transacaoLeitura = 0;

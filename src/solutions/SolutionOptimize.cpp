@@ -105,7 +105,10 @@ bool SolutionDocument::Otimizar(SolverBackend& backend, std::optional<double> no
       // stored: a snapshot shows nobody else's change. Only rows read before need the check.
       if (m_transacaoLeitura != 0 && m_transacaoLeitura == Transaction::serial(m_db))
         return;
-      if (!RegrasGravadasIguais(m_db, m_formId, in, dhua))
+      // A new rate is this run's own: the stored rules hold the rate read.
+      ModelInput lidas = in;
+      lidas.form.cotDolar = cotAntes.toDouble();
+      if (!RegrasGravadasIguais(m_db, m_formId, lidas, dhua))
         throw ESolucaoAlterada();
     });
   } catch (const ESolucaoAlterada&) {

@@ -4,11 +4,13 @@
 #include "data/Prompter.h"
 #include "frame/SqlTrace.h"
 #include "solutions/DocRows.h"
+#include "solutions/PedidoCotacao.h"
 #include "solutions/PriceMath.h"
 #include "solutions/UnitConv.h"
 
 #include "framework/NDelta.h"
 
+#include <QLocale>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
@@ -137,8 +139,9 @@ void SolutionDocument::Recalcular_Solucao() {
 }
 
 bool SolutionDocument::VerificarCotacao() {
-  // An unusable configured rate (reported when the settings were read) is never taken.
-  if (m_sdForm->IsEmpty() || !preco::cotacaoValida(m_cotConfig))
+  // An unusable configured rate (reported when the settings were read) is never taken, nor
+  // the default of a rate the user never set.
+  if (m_sdForm->IsEmpty() || !m_cotConfigDefinida || !preco::cotacaoValida(m_cotConfig))
     return false;
   if (preco::cotacoesIguais(cur(*m_sdForm, "FORM_COTDOLAR").toDouble(), m_cotConfig))
     return false;
@@ -154,12 +157,32 @@ bool SolutionDocument::VerificarCotacao() {
       adiarLinhasRecalculadas();
     } else {
       recalcularInterno();
+      // The selling price follows the cost to the new rate.
+      Calcular_Precos();
     }
     Salvar();
   });
   if (m_visible)
     m_prompter.information(QStringLiteral("Cálculo da Solução atualizado."));
   return true;
+}
+
+bool SolutionDocument::usaDolar() const {
+  const TNDataSet& p = *m_cdsRFP;
+  for (int r = 0; r < p.RecordCount(); ++r)
+    if (ehProd(p, r) && inteiro(p, r, "RELFORMPROD_MOEDA") == preco::kMoedaDolar)
+      return true;
+  return false;
+}
+
+std::optional<double> SolutionDocument::PedirCotacao() {
+  // The solution's own rate is offered, unless it is the unset default it was created with.
+  const double daSolucao = cur(*m_sdForm, "FORM_COTDOLAR").toDouble();
+  const bool oferecer = preco::cotacaoValida(daSolucao) && !preco::cotacoesIguais(daSolucao, m_cotConfig);
+  return PedirCotacaoDolar(
+      m_prompter,
+      QStringLiteral("a solução '%1' tem matérias-primas em dólar").arg(cur(*m_sdForm, "FORM_NOME").toString()),
+      oferecer ? QLocale().toString(daSolucao, 'f', 4) : QString());
 }
 
 void SolutionDocument::adiarLinhasRecalculadas() {

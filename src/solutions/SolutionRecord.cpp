@@ -24,7 +24,6 @@ void SolutionDocument::LigarRegistro() {
   m_registroLigado = true;
   TNDataSet& f = *m_sdForm;
   f.events.OnNewRecord = [this](TNDataSet& ds) { novaSolucao(ds); };
-  f.events.BeforePost = [this](TNDataSet& ds) { antesDeGravar(ds); };
   f.FieldByName(QStringLiteral("FORM_NOME")).OnValidate = [this](TNField& fld) { validarNome(fld); };
   TNField& cot = f.FieldByName(QStringLiteral("FORM_COTDOLAR"));
   cot.setRange(std::nullopt, 10.0);
@@ -149,7 +148,6 @@ void SolutionDocument::antesDeGravar(TNDataSet& ds) {
   TNField& id = ds.FieldByName(QStringLiteral("FORM_ID"));
   if (id.IsNull())
     id.setValue(services.Get_Id(QStringLiteral("GEN_FORM")));
-  set(ds, "FORM_DHUA", QDateTime::currentDateTime());
   if (!services.check_uq_Form_Cod(id.AsInteger() > 0 ? static_cast<int>(id.AsInteger()) : 0,
                                   cur(ds, "FORM_COD"), cur(ds, "CLI_ID")))
     throw EUserException(

@@ -22,10 +22,12 @@ namespace qv::test {
 
 // The program as a user starts it: the one start-up of both programs over a demo
 // database named by quorvane.ini in a home of the test's own, with the real prompter,
-// dictionary and optimiser. `prepare` may change the database before the program opens it.
+// dictionary and optimiser. `prepare` may change the database before the program opens it;
+// `cotDolar` is the rate in the settings file (nullptr: none, as on a fresh install).
 class Programa {
 public:
-  explicit Programa(const char* otimizador, const std::function<void(QSqlDatabase)>& prepare = {})
+  explicit Programa(const char* otimizador, const std::function<void(QSqlDatabase)>& prepare = {},
+                    const char* cotDolar = "5.2")
       : m_backend(makeBackend(QLatin1String(otimizador))) {
     if (prepare)
       prepare(m_database.db());
@@ -34,8 +36,10 @@ public:
     {
       QSettings ini(folders.arqIni, QSettings::IniFormat);
       ini.setValue("QuorVane/Database", m_database.path());
-      // The demo solutions' own rate, so that opening one does not ask about an outdated rate.
-      ini.setValue("Geral/CotDolar", "5.2");
+      // By default the demo solutions' own rate, so that opening one does not ask about an
+      // outdated rate.
+      if (cotDolar)
+        ini.setValue("Geral/CotDolar", QLatin1String(cotDolar));
     }
     m_app = std::make_unique<Aplicacao>(binDir(), QStringList{QStringLiteral("quorvane")}, *m_backend);
   }

@@ -182,9 +182,33 @@ TEST(TfrmMenu, RateCaptionFollowsAConfirmedDialogAndIgnoresACancelledOne) {
   EXPECT_DOUBLE_EQ(m.program.settings.CotDolar, 5.2);
 }
 
+// A rate nobody set: told once at start, in the rate's tip and in the status bar, until the
+// user confirms one on its page, even the default itself.
+TEST(TfrmMenu, AnUnsetRateIsToldUntilTheUserConfirmsOne) {
+  Menu m(true);
+  m.frm.FormShow();
+  ASSERT_EQ(m.program.prompter.shown().size(), 1);
+  EXPECT_EQ(m.program.prompter.shown()[0].kind, "warning");
+  EXPECT_TRUE(m.program.prompter.shown()[0].text.startsWith("A cotação do dólar ainda não foi definida."));
+  auto* barra = m.frm.findChild<QLabel*>("stbCotacao");
+  ASSERT_NE(barra, nullptr);
+  EXPECT_FALSE(barra->isHidden());
+  EXPECT_TRUE(m.frm.action("actCot")->toolTip().contains("ainda não foi definida"));
+  EXPECT_EQ(m.frm.action("actCot")->text(), rateCaption("1,0000"));
+  answerRate(1.0, true);
+  m.frm.action("actCot")->trigger();
+  EXPECT_TRUE(m.program.settings.cotDolarDefinida());
+  EXPECT_TRUE(barra->isHidden());
+  EXPECT_FALSE(m.frm.action("actCot")->toolTip().contains("ainda não foi definida"));
+  m.program.prompter.clearShown();
+  m.frm.FormShow();
+  EXPECT_TRUE(m.program.prompter.shown().isEmpty());
+}
+
 TEST(TfrmMenu, SolverCommandNamesTheLinkedOptimiser) {
   for (const char* name : {"MOSEK", "GLPK"}) {
     Menu m(true, name);
+    m.program.settings.definirCotDolar(5.2);
     m.frm.FormShow();
     EXPECT_EQ(m.frm.action("actTestes")->text(), QLatin1String(name));
     m.frm.action("actTestes")->trigger();

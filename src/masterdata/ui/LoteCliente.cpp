@@ -4,29 +4,65 @@
 #include "framework/NdlgFicha.h"
 #include "framework/TNdlgProgresso.h"
 #include "masterdata/ui/FichaCadastro.h"
+#include "frame/SqlTrace.h"
 #include "solutions/BatchOptimiser.h"
+#include "solutions/PedidoCotacao.h"
 #include "solutions/ui/AmbienteSolucoes.h"
 #include "solutions/ui/DlgOtimizando.h"
 #include "solutions/ui/TdlgMultiFormAct.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTime>
 
 namespace qv {
 
 namespace {
 
+// Some of the solutions prices a raw material in US dollars.
+bool algumaEmDolar(QSqlDatabase db, const std::vector<int>& ids) {
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  for (const int id : ids) {
+    Sql::execOrThrow(q, QStringLiteral("select first 1 1 from RelFormProd where Form_Id = ? and RelFormProd_Moeda = 1"),
+                     {id});
+    if (q.next())
+      return true;
+  }
+  return false;
+}
+
+// A run that optimises solutions priced in dollars needs the rate the user never set: it is
+// asked for once, kept as the configured rate, and the solutions opened for editing take it.
+// False when the user gave none: nothing runs.
+bool cotacaoPronta(TNdlgFichaPags& form, const std::vector<int>& ids, BatchOptions& opt) {
+  AmbienteSolucoes& amb = form.contexto().servico<AmbienteSolucoes>();
+  const bool otimiza = opt.changes ? opt.changes->optimise : true;
+  if (!amb.cotDolarDefinida || amb.cotDolarDefinida() || !otimiza || !algumaEmDolar(form.contexto().conexao(), ids))
+    return true;
+  const std::optional<double> cot = PedirCotacaoDolar(
+      form.prompter(), QStringLiteral("as formulações escolhidas têm matérias-primas em dólar"), QString());
+  if (!cot)
+    return false;
+  if (amb.definirCotDolar)
+    amb.definirCotDolar(*cot);
+  return true;
+}
+
 // Runs the chosen solutions with the progress window and tells how it ended.
 void executar(TNdlgFichaPags& form, PaginaDependente& pgForm, const std::vector<int>& ids, BatchOptions opt) {
   const TNContexto& ctx = form.contexto();
   AmbienteSolucoes& amb = ctx.servico<AmbienteSolucoes>();
+  if (!cotacaoPronta(form, ids, opt))
+    return;
   TNdlgProgresso dlg(QStringLiteral("Atualizando Formulações"), true, &form);
   dlg.setMaximo(static_cast<int>(ids.size()));
   dlg.show();
   QCoreApplication::processEvents();
   bool pararJa = false;
   opt.cotDolarConfig = amb.cotDolar ? amb.cotDolar() : 1.0;
+  opt.cotDolarDefinida = !amb.cotDolarDefinida || amb.cotDolarDefinida();
   opt.dirTemp = amb.dirTemp;
   opt.tempoLimite = amb.tempoLimite ? amb.tempoLimite() : 0.0;
   opt.stopOnError = true;

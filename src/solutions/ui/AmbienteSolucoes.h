@@ -30,6 +30,11 @@ struct AmbienteSolucoes {
   // Shows the analytic report of a stored solution (a report above these windows); the
   // results page offers "Analítico" only when it is set.
   std::function<void(int formId, QWidget* parent)> relatorioAnalitico;
+  // Whether the user has set the configured rate; unset (empty: set), it is never offered
+  // to a solution, and an editor about to optimise a solution priced in dollars asks for it.
+  std::function<bool()> cotDolarDefinida;
+  // Keeps a rate the user gave as the configured one (settings file, ribbon caption).
+  std::function<void(double)> definirCotDolar;
 };
 
 } // namespace qv

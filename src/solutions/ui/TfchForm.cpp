@@ -56,7 +56,8 @@ TfchForm::TfchForm(const TNContexto& ctx) : TNdlgFichaPags(ctx), m_ambiente(ctx.
   // Hidden editors (batch runs) neither ask nor tell; showing the window turns that on.
   m_doc->setVisible(false);
   m_doc->setDirTemp(m_ambiente.dirTemp);
-  m_doc->setCotDolarConfig(m_ambiente.cotDolar ? m_ambiente.cotDolar() : 1.0);
+  m_doc->setCotDolarConfig(m_ambiente.cotDolar ? m_ambiente.cotDolar() : 1.0,
+                           !m_ambiente.cotDolarDefinida || m_ambiente.cotDolarDefinida());
   m_doc->setTempoLimite(m_ambiente.tempoLimite ? m_ambiente.tempoLimite() : 0.0);
   // The window keeps painting while a long solve runs, and the user may cancel it.
   m_doc->executarSolve = [this](const std::function<void()>& trabalho) {
@@ -391,10 +392,21 @@ bool TfchForm::Otimizar() {
   Ampulheta ampulheta;
   if (!SalvarMestre() || m_doc->formId() == 0)
     return false;
+  // With no configured rate, dollar prices need one first; the answer becomes the
+  // configured rate and goes into the solution with the results.
+  std::optional<double> cotacao;
+  if (m_doc->precisaCotacao()) {
+    cotacao = m_doc->PedirCotacao();
+    if (!cotacao)
+      return false;
+    if (m_ambiente.definirCotDolar)
+      m_ambiente.definirCotDolar(*cotacao);
+    m_doc->setCotDolarConfig(*cotacao, true);
+  }
   bool ok = false;
-  comPaginaFechada([this, &ok] {
+  comPaginaFechada([this, &ok, cotacao] {
     m_explicacao.reset();
-    ok = m_doc->Otimizar(m_ambiente.otimizador);
+    ok = m_doc->Otimizar(m_ambiente.otimizador, cotacao);
     // Without a blend the results page tells why.
     if (ok || m_doc->status() == SolutionDocument::stInviavel)
       pgc->setCurrentWidget(tsSol);

@@ -73,6 +73,11 @@ public:
   ModeloGrupos *mdlNutr, *mdlProd;
   // On the results page of an infeasible solution: why, and the changes to apply.
   PainelInviabilidade* pnlInviavel = nullptr;
+  // Over the results of a solution whose last optimisation found none.
+  QLabel* lblUltimoViavel = nullptr;
+  static constexpr const char* kMsgUltimoViavel =
+      "Última otimização sem solução: o resultado abaixo é o da última otimização viável e não atende às "
+      "regras atuais.";
   TNDataSetModel *mdlRFPN, *mdlSolRFN;
 
   // Raw-material rows whose minimum exceeds their maximum (both given).
@@ -102,6 +107,7 @@ private:
   void mostrarAnalitico();
   void mostrarGrafico(TipoGrafico tipo);
   void mostrarExplicacao();
+  void marcarUltimoViavel();
   bool aplicarAlteracao(const AlteracaoProposta& a);
   void abrirPagina(QWidget* page);
   void atualizarCaption();

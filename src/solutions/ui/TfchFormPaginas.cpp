@@ -399,6 +399,13 @@ void TfchForm::criarPaginaSol() {
   pnlInviavel = new PainelInviabilidade(tsSol);
   pnlInviavel->aoAplicar = [this](const AlteracaoProposta& a) { return aplicarAlteracao(a); };
   lay->addWidget(pnlInviavel);
+  lblUltimoViavel = new QLabel;
+  lblUltimoViavel->setObjectName(QStringLiteral("lblUltimoViavel"));
+  lblUltimoViavel->setWordWrap(true);
+  lblUltimoViavel->setStyleSheet(QStringLiteral("QLabel { background: #FFF3C4; color: #7A4F00; "
+                                                "border: 1px solid #E0B000; padding: 4px; font-weight: bold; }"));
+  lblUltimoViavel->hide();
+  lay->addWidget(lblUltimoViavel);
   auto* split = new TNSplitter(Qt::Horizontal);
   grdSolRFP = new TNDBGrid;
   grdSolRFP->setSortOnTitleClick(false);
@@ -445,6 +452,15 @@ void TfchForm::criarPaginaSol() {
   connect(btnGrpCusto, &QPushButton::clicked, this, [this] { mostrarGrafico(TipoGrafico::Custo); });
   lay->addLayout(barra);
   pgc->addTab(tsSol, QStringLiteral("Resultados"));
+}
+
+// An optimisation without a blend leaves the last one found in the tables: shown, it must
+// not pass for the answer to the present rules.
+void TfchForm::marcarUltimoViavel() {
+  const bool marcar = m_doc->status() == SolutionDocument::stInviavel && m_views->sdSolRFP().Active() &&
+                      m_views->sdSolRFP().RecordCount() > 0;
+  lblUltimoViavel->setText(marcar ? QString::fromUtf8(kMsgUltimoViavel) : QString());
+  lblUltimoViavel->setVisible(marcar);
 }
 
 QPushButton* TfchForm::botaoGrafico(const QString& texto, const QString& dica) {
@@ -549,6 +565,7 @@ void TfchForm::abrirPagina(QWidget* page) {
     AjustarLarguras(*grdSolRFN, *mdlSolRFN);
     atualizarTotais();
     mostrarExplicacao();
+    marcarUltimoViavel();
   } else if (page == tsAnl && m_doc->formId() != 0) {
     // The raw materials a rule keeps out are priced by solving again, as the page opens.
     m_views->AbrirSensibilidade(PrecoInclusao::daSolucao(*m_doc, m_ambiente.otimizador, m_ambiente.dirTemp));

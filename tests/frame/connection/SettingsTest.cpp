@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -134,6 +135,31 @@ TEST(Settings, ThePasswordWithoutTlsNeedsAClearYes) {
     s.Salvar();
     EXPECT_EQ(settingsIn(f).Smtp_PermitirSenhaSemTLS, c.permitir) << c.linha;
   }
+}
+
+// The rate counts as set once the file holds a valid one; saving other settings never
+// turns the default into a rate the user set, and a rate the user confirms is set even
+// when it equals the default.
+TEST(Settings, TheRateIsSetOnlyByTheFileOrTheUser) {
+  test::TempHome home;
+  const Folders f = Folders::compute(home.path());
+  Settings s = settingsIn(f);
+  EXPECT_FALSE(s.cotDolarDefinida());
+  s.Smtp_Host = "smtp.exemplo.com.br";
+  s.Salvar();
+  EXPECT_FALSE(QSettings(f.arqIni, QSettings::IniFormat).contains("Geral/CotDolar"));
+  EXPECT_FALSE(settingsIn(f).cotDolarDefinida());
+  writeIni(f.arqIni, "[Geral]\nCotDolar=abc\n");
+  EXPECT_FALSE(settingsIn(f).cotDolarDefinida());
+  writeIni(f.arqIni, "[Geral]\nCotDolar=5,43\n");
+  EXPECT_TRUE(settingsIn(f).cotDolarDefinida());
+  writeIni(f.arqIni, "");
+  Settings u = settingsIn(f);
+  u.definirCotDolar(1.0);
+  u.Salvar();
+  const Settings r = settingsIn(f);
+  EXPECT_TRUE(r.cotDolarDefinida());
+  EXPECT_DOUBLE_EQ(r.CotDolar, 1.0);
 }
 
 TEST(Settings, SaveRoundTripsKeepsTheDatabaseAndIsPrivate) {

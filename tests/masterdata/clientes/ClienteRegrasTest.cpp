@@ -1,5 +1,6 @@
 #include "DbFixture.h"
 #include "data/EUserException.h"
+#include "frame/DataServices.h"
 #include "frame/SqlTrace.h"
 #include "framework/NDataSet.h"
 #include "masterdata/BibliotecaCliente.h"
@@ -228,6 +229,32 @@ TEST_F(Cliente, TheClientCompositionStoresNoZeroAndOutdatesTheSolutionsHoldingTh
   EXPECT_EQ(flags("Form_CliProdAtual"), "FFT");
   EXPECT_EQ(composicao(2, 1), "") << "another client's composition is not touched";
   EXPECT_THROW(c.sd().Append(), EAbort);
+}
+
+TEST_F(Cliente, AClientCompositionIsBoundedByTheUnitOfItsNutrient) {
+  ComposicaoCliProd c(m_db.db());
+  c.Abrir(1, 1);
+  for (const double qt : {250.0, -3.0}) {
+    try {
+      c.definirQt(c.linhaNutr(1), qt);
+      ADD_FAILURE() << qt;
+    } catch (const EUserException& e) {
+      EXPECT_TRUE(e.message().endsWith("Em % o intervalo permitido é de 0 a 100.")) << e.message().toStdString();
+    }
+    EXPECT_EQ(composicao(1, 1), "1=45");
+  }
+  EXPECT_EQ(flags("Form_CliProdAtual"), "TTT");
+}
+
+// Every way a raw material enters a client's library ("Nova Matéria-Prima", "Vincular ao
+// Cliente", "Salvar como Produto") tells the client's solutions they no longer hold it all;
+// one already there changes nothing.
+TEST_F(Cliente, ARawMaterialAddedToTheLibraryLowersTheClientsSolutionsHoldingItAll) {
+  DataServices(m_db.db()).CP_Prod_CliProd(1, 1);
+  EXPECT_EQ(flags("Form_CliProdTodos"), "TTT");
+  DataServices(m_db.db()).CP_Prod_CliProd(3, 1);
+  EXPECT_EQ(flags("Form_CliProdTodos"), "FFT");
+  EXPECT_EQ(composicao(1, 3), "1=21");
 }
 
 TEST_F(Cliente, SelectingTakesTheMainLibrarysTermsAndCompositionAndDeselectingRemovesThem) {

@@ -11,6 +11,7 @@
 #include "masterdata/GruposIncompativeis.h"
 #include "masterdata/ListaProd.h"
 
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -99,6 +100,55 @@ TEST_F(Registers, ARawMaterialTakesItsDefaultsItsKeyAndAUniqueCode) {
   EXPECT_EQ(scalar(QString("select Prod_Custo from Prod where Prod_Id = %1").arg(a)).toDouble(), 1500.0);
   EXPECT_THROW(p2.sd().FieldByName("PROD_CUSTO").setValue(-1), EUserException);
   EXPECT_THROW(p2.sd().FieldByName("PROD_USOMAX").setValue(101), EUserException);
+}
+
+// A content is bounded by its nutrient's unit (all of a kilogram), and the refusal names
+// that unit's range; nothing is written.
+TEST_F(Registers, ACompositionIsBoundedByTheUnitOfItsNutrient) {
+  const QLocale antes;
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  exec("insert into Nutr (Nutr_Id, GrpNutr_Id, Nutr_Nome, Nutr_Abrev, Nutr_Unid, Nutr_UnidAdub, Nutr_Ordem, "
+       "Nutr_Padrao) values (4, 1, 'Umidade', 'U', 2, 0, 4, 'F')");
+  const int prod = novoProd("Ureia");
+  ComposicaoProd c(m_db.db());
+  c.Abrir(prod);
+  const struct {
+    int nutr;
+    double qt;
+    const char* recusa; // empty: accepted
+  } casos[] = {
+      {1, 250, "Em % o intervalo permitido é de 0 a 100."},
+      {1, -3, "Em % o intervalo permitido é de 0 a 100."},
+      {1, 100, ""},
+      {1, 45.5, ""},
+      {3, 1000000.5, "Em mg/Kg o intervalo permitido é de 0 a 1.000.000."},
+      {3, -1, "Em mg/Kg o intervalo permitido é de 0 a 1.000.000."},
+      {3, 250000, ""},
+      {4, 1.5, "Em Kg/Kg o intervalo permitido é de 0 a 1."},
+      {4, 0.25, ""},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(QString("%1 = %2").arg(k.nutr).arg(k.qt).toStdString());
+    const QVariant antes =
+        scalar(QString("select RelProdNutr_Qt from RelProdNutr where Prod_Id = %1 and Nutr_Id = %2").arg(prod).arg(k.nutr));
+    QString msg;
+    try {
+      c.definirQt(c.linhaNutr(k.nutr), k.qt);
+    } catch (const EUserException& e) {
+      msg = e.message();
+    }
+    const QVariant depois =
+        scalar(QString("select RelProdNutr_Qt from RelProdNutr where Prod_Id = %1 and Nutr_Id = %2").arg(prod).arg(k.nutr));
+    if (*k.recusa) {
+      EXPECT_TRUE(msg.endsWith(QString::fromUtf8(k.recusa))) << msg.toStdString();
+      EXPECT_FALSE(msg.contains("1.000.000.000")) << msg.toStdString();
+      EXPECT_EQ(depois, antes);
+    } else {
+      EXPECT_EQ(msg, QString());
+      EXPECT_DOUBLE_EQ(depois.toDouble(), k.qt);
+    }
+  }
+  QLocale::setDefault(antes);
 }
 
 TEST_F(Registers, CompositionWritesOnlyWhatChanged) {

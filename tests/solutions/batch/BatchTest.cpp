@@ -8,10 +8,12 @@
 #include "engine/SolverBackend.h"
 #include "engine/choice/BackendChoice.h"
 #include "frame/ProcedimentosBanco.h"
+#include "data/EUserException.h"
 #include "data/Prompter.h"
 #include "solutions/SolutionDocument.h"
 #include "solutions/BatchOptimiser.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -260,6 +262,52 @@ TEST_P(Lote, ARefreshWritesOnlyWhatTheLibraryChanged) {
   EXPECT_EQ(texto(db(), "select Prod_Id, Nutr_Id, RDB$RECORD_VERSION from RelFormProdNutr "
                         "where Form_Id = 7 and Prod_Id <> ? order by 1, 2", {prod}),
             outras);
+}
+
+// Every run that writes a solution says when: "Modificação" tells which solutions it changed.
+TEST_P(Lote, EveryKindOfRunStampsTheTimeOfTheChange) {
+  const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+  run(db(), "update Form set Form_DHUA = timestamp '2025-01-01 00:00:00' where Cli_Id = 2");
+  BatchOptions multi = opcoes();
+  multi.multiComandos({.solInt = true});
+  BatchOptions otimizar = opcoes();
+  const struct {
+    const char* nome;
+    BatchOptions o;
+    int form;
+  } casos[] = {{"Atualizar Todas", atualizarTodas(), 7}, {"Multi-Comandos", multi, 8}, {"otimizar", otimizar, 9}};
+  for (const auto& k : casos) {
+    ASSERT_TRUE(rodar(k.o, {k.form}).at(0).ok) << k.nome;
+    EXPECT_GE(formValue(db(), k.form, "Form_DHUA").toDateTime(), antes) << k.nome;
+  }
+  EXPECT_EQ(formValue(db(), 10, "Form_DHUA").toDateTime(), QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+}
+
+// The solution open in an editor while a batch run switches a rule of the solution on:
+// the editor's optimisation, built from the old rules, is refused rather than stored as
+// optimal and current.
+TEST_P(Lote, AnEditorsOptimisationAfterABatchChangedItsRulesIsRefused) {
+  SilentPrompter prompter;
+  SolutionDocument editor(db(), prompter);
+  editor.setDirTemp(m_db.folder() + "/temp/");
+  editor.setCotDolarConfig(5.2);
+  editor.Abrir(1, true);
+  const QVariant custoAntes = formValue(db(), 1, "Form_Custo");
+  {
+    Conexao outro(m_db.path());
+    BatchOptions o = opcoes();
+    o.cotDolarConfig = 5.2; // the solution's own
+    o.multiComandos({.solInt = true, .refresh = false, .optimise = false});
+    BatchOptimiser batch(outro.db, *m_backend, o);
+    ASSERT_TRUE(batch.executar({1}).at(0).ok);
+  }
+  EXPECT_THROW(editor.Otimizar(*m_backend), ESolucaoAlterada);
+  EXPECT_EQ(flagDe(db(), 1, "Form_RestrProdInt"), "T");
+  EXPECT_EQ(formValue(db(), 1, "Form_OtimizStatus").toInt(), 0);
+  EXPECT_EQ(formValue(db(), 1, "Form_Custo"), custoAntes);
+  // Read again, the new rule is the one optimised.
+  ASSERT_TRUE(editor.Otimizar(*m_backend));
+  EXPECT_EQ(formValue(db(), 1, "Form_OtimizStatus").toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Otimizadores, Lote, ::testing::Values("mosek", "glpk"));
@@ -548,6 +596,47 @@ TEST(LoteCli, BatchAppliesTheChangesAndTellsEachSolution) {
   }
   EXPECT_EQ(cli({"--db", db, "batch", "--forms", "7"}).code, 1);
   EXPECT_EQ(cli({"--db", db, "optimise", "--all", "--sol-int", "sim"}).code, 1);
+}
+
+// With no rate set the command line says so for each solution priced in dollars it
+// optimises, never gives the default to a solution, refuses --update-rate, and stamps the
+// time of each write; a set rate silences it.
+TEST(LoteCli, AnUnsetRateIsToldNeverTakenAndNotGiven) {
+  TempHome home;
+  const QString db = home.path() + "/demo.fdb";
+  ASSERT_EQ(cli({"init-db", db, "--demo"}).code, 0);
+  {
+    Conexao c(db);
+    run(c.db, "update Form set Form_DHUA = timestamp '2025-01-01 00:00:00'");
+  }
+  const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+  const Saida o = cli({"--db", db, "optimise", "--form", "1", "--backend", "glpk"});
+  ASSERT_EQ(o.code, 0) << o.err.toStdString();
+  const QStringList avisos = o.err.split('\n').filter(QStringLiteral("cotação"));
+  ASSERT_EQ(avisos.size(), 1) << o.err.toStdString();
+  EXPECT_TRUE(avisos[0].contains("não foi definida")) << avisos[0].toStdString();
+  const Saida b = cli({"--db", db, "batch", "--client", kCliente, "--forms", "7", "--sol-int", "sim"});
+  ASSERT_EQ(b.code, 0) << b.err.toStdString();
+  EXPECT_EQ(b.err.split('\n').filter(QStringLiteral("cotação")).size(), 1) << b.err.toStdString();
+  const Saida u = cli({"--db", db, "optimise", "--form", "1", "--update-rate"});
+  EXPECT_EQ(u.code, 1);
+  EXPECT_TRUE(u.err.contains("--update-rate não foi aplicado")) << u.err.toStdString();
+  {
+    Conexao c(db);
+    for (int id : {1, 7}) {
+      EXPECT_DOUBLE_EQ(formValue(c.db, id, "Form_CotDolar").toDouble(), 5.2) << id;
+      EXPECT_GE(formValue(c.db, id, "Form_DHUA").toDateTime(), antes) << id;
+    }
+    EXPECT_LT(formValue(c.db, 2, "Form_DHUA").toDateTime(), antes);
+  }
+  QDir().mkpath(home.path() + "/.local/share/Quorvane");
+  QFile ini(home.path() + "/.local/share/Quorvane/quorvane.ini");
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[Geral]\nCotDolar=5,2\n");
+  ini.close();
+  const Saida d = cli({"--db", db, "optimise", "--form", "1", "--backend", "glpk"});
+  ASSERT_EQ(d.code, 0) << d.err.toStdString();
+  EXPECT_FALSE(d.err.contains(QStringLiteral("cotação"))) << d.err.toStdString();
 }
 
 // optimise --client --refresh stores what the runner's "Atualizar Todas" stores, on a copy

@@ -150,6 +150,58 @@ TEST_F(Prices, ExchangeRateCheckComparesFourDecimals) {
   EXPECT_NEAR(formValue(db(), id, "Form_Custo").toDouble(), 520, 1e-9);
 }
 
+// "Sim" to the outdated-rate question: the selling price follows the cost to the new rate.
+TEST_F(Prices, TheRateTakenByASolutionRepricesItWithItsCost) {
+  const int id = storeSolution(db(), {.id = 7, .cot = 1.0, .acresc = 0.0, .margem = 20.0},
+                               {{.id = 1, .custo = 100, .moeda = 1, .prop = 60.0, .qt = 600.0},
+                                {.id = 2, .custo = 400, .prop = 40.0, .qt = 400.0}},
+                               {{.id = 1}});
+  abrir(id, m_silent, 1.0)->Calcular_Precos(); // priced at the old rate, as stored
+  ScriptedPrompter p;
+  p.push(true);
+  auto doc = abrir(id, p, 5.43, true, true);
+  EXPECT_NEAR(formValue(db(), id, "Form_CotDolar").toDouble(), 5.43, 1e-12);
+  EXPECT_NEAR(formValue(db(), id, "Form_Custo").toDouble(), 60 * 5.43 + 160, 1e-9);
+  EXPECT_NEAR(prodValue(db(), id, 1, "RelFormProd_Preco"), 543 / 0.8, 1e-4);
+  EXPECT_NEAR(formValue(db(), id, "Form_Preco").toDouble(), (543 * 0.6 + 400 * 0.4) / 0.8, 1e-3);
+}
+
+// A rate the user never set (its default) is never offered to a solution, asked about or
+// taken by a hidden editor; a solution priced in dollars then asks for one before optimising.
+TEST_F(Prices, AnUnsetRateIsNeverOfferedAndIsAskedForBeforeOptimisingInDollars) {
+  const int id = storeSolution(db(), {.id = 8, .cot = 5.2},
+                               {{.id = 1, .custo = 100, .moeda = 1, .prop = 100.0, .qt = 1000.0}}, {{.id = 1}});
+  const int emReais =
+      storeSolution(db(), {.id = 9, .cot = 5.2}, {{.id = 2, .custo = 100, .prop = 100.0}}, {{.id = 1}});
+  for (const bool visivel : {true, false}) {
+    ScriptedPrompter p;
+    auto doc = std::make_unique<SolutionDocument>(db(), p);
+    doc->setVisible(visivel);
+    doc->setCotDolarConfig(1.0, false);
+    doc->Abrir(id, true);
+    EXPECT_TRUE(p.shown().isEmpty()) << visivel;
+    EXPECT_NEAR(formValue(db(), id, "Form_CotDolar").toDouble(), 5.2, 1e-12);
+    EXPECT_EQ(doc->precisaCotacao(), visivel);
+  }
+  ScriptedPrompter p;
+  auto doc = std::make_unique<SolutionDocument>(db(), p);
+  doc->setVisible(true);
+  doc->setCotDolarConfig(1.0, false);
+  doc->Abrir(emReais, true);
+  EXPECT_FALSE(doc->precisaCotacao());
+  doc->Abrir(id, true);
+  // A bad answer is told and asked again; the solution's own rate is offered.
+  p.push(QStringLiteral("muito"));
+  p.push(QStringLiteral("5,43"));
+  EXPECT_DOUBLE_EQ(doc->PedirCotacao().value_or(0.0), 5.43);
+  ASSERT_EQ(p.shown().size(), 3);
+  EXPECT_EQ(p.shown()[0].kind, "input");
+  EXPECT_TRUE(p.shown()[0].text.contains("cotação do dólar ainda não foi definida")) << p.shown()[0].text.toStdString();
+  EXPECT_EQ(p.shown()[1].kind, "error");
+  p.push(QVariant());
+  EXPECT_FALSE(doc->PedirCotacao().has_value());
+}
+
 TEST_F(Prices, MarginOfAHundredPercentIsRefusedAndNothingIsWritten) {
   const int id =
       storeSolution(db(), {.id = 6, .margem = 100.0}, {{.id = 1, .custo = 100, .prop = 100.0}}, {{.id = 1}});

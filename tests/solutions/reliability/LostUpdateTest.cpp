@@ -67,6 +67,12 @@ TEST_P(LostUpdate, AChangeByAnotherUserDuringTheSolveIsNeverOverwritten) {
       {"requirement raised", "update RelFormNutr set RelFormNutr_Min = 30 where Form_Id = 1"},
       {"content changed", "update RelFormProdNutr set RelFormProdNutr_Qt = 21 where Form_Id = 1 and Prod_Id = 1"},
       {"solution row saved", "update Form set Form_DHUA = current_timestamp + 1, Form_RestrProd = 'F'"},
+      // The solution's own options, written by a program that does not stamp the row.
+      {"whole-number rule", "update Form set Form_RestrProdInt = 'T'"},
+      {"optional rule", "update Form set Form_RestrProdOpc = 'T'"},
+      {"tolerance", "update Form set Form_TolNutr = 'T', Form_TolNutr_MinMax = 2"},
+      {"incompatibility rule", "update Form set Form_RestrICP = 'T'"},
+      {"rate", "update Form set Form_CotDolar = 3.1"},
   };
   for (const auto& c : cases) {
     const QString msg = optimiseWhile([&](QSqlDatabase o) { run(o, c.sql); });
