@@ -139,7 +139,7 @@ TEST_P(CadastrosComo, ALibraryIsBuiltThroughItsForms) {
       aoMostrar<TdlgConvUnid>([&](TdlgConvUnid* d) {
         EXPECT_TRUE(d->btnCopiar->isVisible());
         const int conv = d->conversor().linha("P2O5", "P");
-        d->grdConv->model()->setData(d->grdConv->model()->index(conv, 1), "46");
+        d->grdConv->model()->setData(d->grdConv->model()->index(conv, 1), "1");
         d->grdConv->setCurrentIndex(d->grdConv->model()->index(conv, 1));
         d->btnCopiar->click();
       });
@@ -170,7 +170,7 @@ TEST_P(CadastrosComo, ALibraryIsBuiltThroughItsForms) {
                           .arg(prod)
                           .arg(nutr))
                   .toDouble(),
-              20.07532, 1e-9);
+              0.43642, 1e-9);
   EXPECT_DOUBLE_EQ(
       p.valor(QString("select RelProdNutr_Qt from RelProdNutr where Prod_Id = %1 and Nutr_Id = 1").arg(prod))
           .toDouble(),
