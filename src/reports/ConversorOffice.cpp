@@ -32,9 +32,10 @@ QString ConversorOffice::converter(const QString& entrada, const QString& filtro
   QTemporaryDir perfil;
   QProcess proc;
   proc.setProcessChannelMode(QProcess::MergedChannels);
-  proc.start(m_programa, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
-                          QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                          QStringLiteral("--convert-to"), filtro, QStringLiteral("--outdir"), pastaSaida, entrada});
+  proc.start(m_programa,
+             {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
+              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+              filtro, QStringLiteral("--outdir"), pastaSaida, entrada});
   if (!proc.waitForStarted()) {
     erro = QStringLiteral("O LibreOffice não pôde ser iniciado.");
     return {};
@@ -45,8 +46,8 @@ QString ConversorOffice::converter(const QString& entrada, const QString& filtro
     erro = QStringLiteral("O LibreOffice não terminou a conversão a tempo.");
     return {};
   }
-  const QString saida = QDir(pastaSaida).filePath(QFileInfo(entrada).completeBaseName() + u'.' +
-                                                  filtro.section(u':', 0, 0));
+  const QString saida =
+      QDir(pastaSaida).filePath(QFileInfo(entrada).completeBaseName() + u'.' + filtro.section(u':', 0, 0));
   if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0 || !QFileInfo(saida).isFile() ||
       QFileInfo(saida).size() == 0) {
     erro = QStringLiteral("O LibreOffice não converteu o arquivo: %1")

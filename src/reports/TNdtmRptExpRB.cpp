@@ -15,8 +15,9 @@ namespace qv {
 TNdtmRptExpRB::TNdtmRptExpRB(const RelatorioPaginado& rpt, Prompter& prompter, QString pastaPadrao,
                              QString pastaTemp)
     : abrirArquivo([](const QString& c) { QDesktopServices::openUrl(QUrl::fromLocalFile(c)); }),
-      enviarArquivo([&prompter](const QString& c) { return ProgramaEmail().MailArq(c, prompter); }), m_rpt(rpt),
-      m_prompter(prompter), m_pastaPadrao(std::move(pastaPadrao)), m_pastaTemp(std::move(pastaTemp)) {}
+      enviarArquivo([&prompter](const QString& c) { return ProgramaEmail().MailArq(c, prompter); }),
+      m_rpt(rpt), m_prompter(prompter), m_pastaPadrao(std::move(pastaPadrao)),
+      m_pastaTemp(std::move(pastaTemp)) {}
 
 QString TNdtmRptExpRB::nomeProposto(const QString& NomeArq) {
   QString n = NomeArq.trimmed();
@@ -25,9 +26,10 @@ QString TNdtmRptExpRB::nomeProposto(const QString& NomeArq) {
 }
 
 bool TNdtmRptExpRB::Exportar(const QString& NomeArq, const QString& pasta) {
-  const QString inicio = QDir(pasta.isEmpty() ? m_pastaPadrao : pasta).filePath(nomeProposto(NomeArq) + ".pdf");
+  const QString inicio =
+      QDir(pasta.isEmpty() ? m_pastaPadrao : pasta).filePath(nomeProposto(NomeArq) + ".pdf");
   const auto escolha = m_prompter.saveFileNameFiltro(QStringLiteral("Exportar relatório"), inicio,
-                                                    TRecTipoArq::filtroQtCompleto());
+                                                     TRecTipoArq::filtroQtCompleto());
   if (!escolha)
     return false;
   QString alvo = escolha->caminho;

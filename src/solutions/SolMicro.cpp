@@ -23,20 +23,27 @@ namespace {
 // The relevance query; the nutrient lists between the marker comments are replaced
 // before every use, so the comments must stay.
 const char* const kRelevancia =
-    "/* Não altere os comentários */ /* Indicar os produtos que tenham algum dos nutrientes especificados, na "
-    "composição da biblioteca ou na do cliente. */ select distinct P.Prod_Id, case when (RPN.Prod_Id is NULL) and "
-    "(RCPN.Prod_Id is NULL) then cast(0 as Smallint) else cast(1 as Smallint) end RelNutr from Prod P left join "
+    "/* Não altere os comentários */ /* Indicar os produtos que tenham algum dos nutrientes especificados, "
+    "na "
+    "composição da biblioteca ou na do cliente. */ select distinct P.Prod_Id, case when (RPN.Prod_Id is "
+    "NULL) and "
+    "(RCPN.Prod_Id is NULL) then cast(0 as Smallint) else cast(1 as Smallint) end RelNutr from Prod P left "
+    "join "
     "RelCliProd RCP on (RCP.Prod_Id = P.Prod_Id) and (RCP.Cli_Id = :Cli_Id) left join RelProdNutr RPN on "
     "(RCP.Cli_Id is NULL) and (RPN.Prod_Id = P.Prod_Id) and (RPN.Nutr_Id in /* Nutr_Ini1 */ (10,11,12) /* "
-    "Nutr_Fim1 */ ) left join RelCliProdNutr RCPN on (RCPN.Cli_Id = RCP.Cli_Id) and (RCPN.Prod_Id = P.Prod_Id) "
+    "Nutr_Fim1 */ ) left join RelCliProdNutr RCPN on (RCPN.Cli_Id = RCP.Cli_Id) and (RCPN.Prod_Id = "
+    "P.Prod_Id) "
     "and (RCPN.Nutr_Id in /* Nutr_Ini2 */ (10,11,12) /* Nutr_Fim2 */ )";
 
 // The client's key is bound before the list is read, so the client's own cost and
 // currency show for the raw materials of its library.
 const char* const kCandidatos =
-    "/* Trazer produtos do cliente (Cli_Id preenchido) ou genéricos (Cli_Id NULL) */ select distinct P.Prod_Id, "
-    "P.Prod_Nome, RCP.Cli_Id, case when not RCP.Cli_Id is NULL then RCP.RelCliProd_Moeda else P.Prod_Moeda end "
-    "Moeda, case when not RCP.Cli_Id is NULL then RCP.RelCliProd_Custo else P.Prod_Custo end Custo from Prod P "
+    "/* Trazer produtos do cliente (Cli_Id preenchido) ou genéricos (Cli_Id NULL) */ select distinct "
+    "P.Prod_Id, "
+    "P.Prod_Nome, RCP.Cli_Id, case when not RCP.Cli_Id is NULL then RCP.RelCliProd_Moeda else P.Prod_Moeda "
+    "end "
+    "Moeda, case when not RCP.Cli_Id is NULL then RCP.RelCliProd_Custo else P.Prod_Custo end Custo from Prod "
+    "P "
     "left join RelCliProd RCP on (RCP.Prod_Id = P.Prod_Id) and (RCP.Cli_Id = :Cli_Id) order by P.Prod_Nome";
 
 QString substituirEntre(const QString& sql, const char* ini, const char* fim, const QString& por) {
@@ -83,8 +90,9 @@ void SolMicro::lerNutrientes() {
     g.ordem = q.value(2).toInt();
     m_nutr.push_back(g);
   }
-  Sql::execOrThrow(q, QStringLiteral("select Nutr_Id, Nutr_Nome, Nutr_Abrev, Nutr_Unid, Nutr_UnidAdub, Nutr_Ordem, "
-                                     "GrpNutr_Id from Nutr"));
+  Sql::execOrThrow(
+      q, QStringLiteral("select Nutr_Id, Nutr_Nome, Nutr_Abrev, Nutr_Unid, Nutr_UnidAdub, Nutr_Ordem, "
+                        "GrpNutr_Id from Nutr"));
   while (q.next()) {
     Nutriente n;
     n.id = q.value(0).toInt();
@@ -99,15 +107,17 @@ void SolMicro::lerNutrientes() {
   }
   // By group, heading first, then by order and name.
   std::stable_sort(m_nutr.begin(), m_nutr.end(), [](const Nutriente& a, const Nutriente& b) {
-    return std::tuple(a.grupoId, !a.grupo, a.ordem, a.nome) < std::tuple(b.grupoId, !b.grupo, b.ordem, b.nome);
+    return std::tuple(a.grupoId, !a.grupo, a.ordem, a.nome) <
+           std::tuple(b.grupoId, !b.grupo, b.ordem, b.nome);
   });
   std::map<int, int> ordem;
   for (const Nutriente& n : m_nutr)
     if (!n.grupo)
       ordem[n.id] = n.ordem;
-  std::stable_sort(m_solNutr.begin(), m_solNutr.end(), [&ordem](const ResultadoNutr& a, const ResultadoNutr& b) {
-    return std::tuple(ordem[a.nutrId], a.nome) < std::tuple(ordem[b.nutrId], b.nome);
-  });
+  std::stable_sort(m_solNutr.begin(), m_solNutr.end(),
+                   [&ordem](const ResultadoNutr& a, const ResultadoNutr& b) {
+                     return std::tuple(ordem[a.nutrId], a.nome) < std::tuple(ordem[b.nutrId], b.nome);
+                   });
 }
 
 void SolMicro::lerCandidatos() {
@@ -129,9 +139,10 @@ void SolMicro::lerComposicoes() {
   Sql::execOrThrow(q, QStringLiteral("select Prod_Id, Nutr_Id, RelProdNutr_Qt from RelProdNutr"));
   while (q.next())
     m_comp.insert({q.value(0).toInt(), q.value(1).toInt()}, valorDe(q, 2));
-  Sql::execOrThrow(q, QStringLiteral("select distinct N.Nutr_Id, Nutr_Abrev, Nutr_Ordem, Nutr_Unid from RelProdNutr "
-                                     "RPN inner join Nutr N on (N.Nutr_Id = RPN.Nutr_Id) order by Nutr_Ordem, "
-                                     "N.Nutr_Id"));
+  Sql::execOrThrow(
+      q, QStringLiteral("select distinct N.Nutr_Id, Nutr_Abrev, Nutr_Ordem, Nutr_Unid from RelProdNutr "
+                        "RPN inner join Nutr N on (N.Nutr_Id = RPN.Nutr_Id) order by Nutr_Ordem, "
+                        "N.Nutr_Id"));
   while (q.next())
     m_colunas.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(3).toInt()});
 }
@@ -224,7 +235,8 @@ QString SolMicro::listaRestritos() const {
   for (const Nutriente& n : m_nutr)
     if (n.restrito())
       ids << QString::number(n.id);
-  return ids.isEmpty() ? QStringLiteral("(0)") : QLatin1Char('(') + ids.join(QStringLiteral(", ")) + QLatin1Char(')');
+  return ids.isEmpty() ? QStringLiteral("(0)")
+                       : QLatin1Char('(') + ids.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString SolMicro::consultaRelevancia(const QString& lista) {
@@ -259,7 +271,8 @@ void SolMicro::montarModelo(int fase, TRestr& restr, TVarList& vars, double cotD
     v.AddRestr(1, custo / 1000.0);
     v.Coef = custo / 1000.0;
   }
-  const std::int32_t soma = m_tipo == tfAdub ? restr.Add("SomaP", 0, sgMaiorIgual) : restr.Add("SomaP", 100, sgIgual);
+  const std::int32_t soma =
+      m_tipo == tfAdub ? restr.Add("SomaP", 0, sgMaiorIgual) : restr.Add("SomaP", 100, sgIgual);
   for (std::size_t j = 0; j < cands.size(); ++j)
     vars[static_cast<std::int32_t>(j)].AddRestr(soma, 1);
   for (const Nutriente& n : m_nutr) {
@@ -293,9 +306,16 @@ ModelInput SolMicro::entrada(int fase, double cotDolar) const {
   for (const Nutriente& n : m_nutr) {
     if (n.grupo || (fase == 1 && !n.restrito()))
       continue;
-    const auto limite = [&n](const std::optional<double>& v) { return n.restr && v ? QVariant(*v) : QVariant(); };
-    in.nutrs.push_back({.nutrId = n.id, .nome = n.nome, .restr = n.restr, .min = limite(n.min),
-                        .max = limite(n.max), .unid = n.unid, .unidAdub = n.unidAdub});
+    const auto limite = [&n](const std::optional<double>& v) {
+      return n.restr && v ? QVariant(*v) : QVariant();
+    };
+    in.nutrs.push_back({.nutrId = n.id,
+                        .nome = n.nome,
+                        .restr = n.restr,
+                        .min = limite(n.min),
+                        .max = limite(n.max),
+                        .unid = n.unid,
+                        .unidAdub = n.unidAdub});
     for (const ModelProd& p : in.prods)
       if (const auto it = m_comp.constFind({p.prodId, n.id}); it != m_comp.constEnd())
         in.composicao.insert({p.prodId, n.id}, it.value());
@@ -313,14 +333,16 @@ SolMicro::Desfecho SolMicro::procurar(SolverBackend& backend, const QString& dir
   return d;
 }
 
-SolMicro::Desfecho SolMicro::resolverFase(int fase, SolverBackend& backend, const QString& dirTemp, double cotDolar) {
+SolMicro::Desfecho SolMicro::resolverFase(int fase, SolverBackend& backend, const QString& dirTemp,
+                                          double cotDolar) {
   TRestr restr;
   TVarList vars;
   montarModelo(fase, restr, vars, cotDolar);
   for (std::int32_t j = 0; j < vars.Count(); ++j)
     if (!std::isfinite(vars[j].Coef))
-      throw EUserException(QStringLiteral("Cotação do dólar inválida: confira a configuração antes de procurar "
-                                          "a solução."));
+      throw EUserException(
+          QStringLiteral("Cotação do dólar inválida: confira a configuração antes de procurar "
+                         "a solução."));
   const QString base = dirTemp + QStringLiteral("solmicro%1.lp").arg(fase);
   const SolveOutcome r = backend.resolverModelo(restr, vars, base.toLocal8Bit().toStdString());
   if (!r.optimal)
@@ -368,7 +390,8 @@ void SolMicro::guardar(const TRestr& restr, const TVarList& vars, double objetiv
     const double r = k < 0 ? 0.0 : restr.Res[static_cast<std::size_t>(k)];
     if (adub) {
       n.qt = r;
-      n.prop = m_qtTotal > 0 ? ConvUnidNutr(0, n.unid, ConvUnidAdub(n.unidAdub, 0, n.qt) / m_qtTotal * 100.0) : 0.0;
+      n.prop = m_qtTotal > 0 ? ConvUnidNutr(0, n.unid, ConvUnidAdub(n.unidAdub, 0, n.qt) / m_qtTotal * 100.0)
+                             : 0.0;
     } else {
       n.prop = r;
       n.qt = n.prop / 100.0;
@@ -390,7 +413,7 @@ QString SolMicro::textoCustoTotal() const {
 
 QString SolMicro::textoQtTotal() const {
   return m_tipoRes == tfForm ? FormatFloat(QStringLiteral("#.00 %"), m_qtTotal)
-                          : FormatFloat(QStringLiteral("#,###,##0.0 \"Kg\""), m_qtTotal);
+                             : FormatFloat(QStringLiteral("#,###,##0.0 \"Kg\""), m_qtTotal);
 }
 
 std::optional<double> SolMicro::teor(int prodId, int nutrId) const {

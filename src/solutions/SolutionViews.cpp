@@ -273,8 +273,9 @@ void SolutionViews::AbrirSensibilidade(const QHash<int, InclusaoMostrada>& inclu
   m_sdAnlRFP->setCommandText(
       QString::fromLatin1(kSqlSolRFP)
           .arg(QStringLiteral(", RFP.RelFormProd_CustoSombra, RFP.RelFormProd_CustoMarg"),
-               (ids.isEmpty() ? mostradas
-                              : QStringLiteral("(%1 or RFP.Prod_Id in (%2))").arg(mostradas, ids.join(u','))) +
+               (ids.isEmpty()
+                    ? mostradas
+                    : QStringLiteral("(%1 or RFP.Prod_Id in (%2))").arg(mostradas, ids.join(u','))) +
                    QStringLiteral(" and (coalesce(RFP.RelFormProd_Prop, 0) = 0)"),
                QStringLiteral("P.Prod_Nome desc")));
   m_sdAnlRFP->Params().setValue(QStringLiteral("Form_Id"), m_doc.formId());
@@ -302,11 +303,12 @@ void SolutionViews::AbrirSensibilidade(const QHash<int, InclusaoMostrada>& inclu
     const auto naMoeda = [naMoedaDe](const TNField& f, bool) {
       return f.IsNull() ? QString() : naMoedaDe(f, f.AsFloat());
     };
-    ds.FieldByName(QStringLiteral("RELFORMPROD_CUSTOSOMBRA")).OnGetText = [this, naMoeda, naMoedaDe](
-                                                                            const TNField& f, bool display) {
-      const auto it = m_inclusao.constFind(f.DataSet().FieldByName(QStringLiteral("PROD_ID")).Value().toInt());
-      return it == m_inclusao.cend() ? naMoeda(f, display) : it->texto(naMoedaDe(f, it->preco.reais));
-    };
+    ds.FieldByName(QStringLiteral("RELFORMPROD_CUSTOSOMBRA")).OnGetText =
+        [this, naMoeda, naMoedaDe](const TNField& f, bool display) {
+          const auto it =
+              m_inclusao.constFind(f.DataSet().FieldByName(QStringLiteral("PROD_ID")).Value().toInt());
+          return it == m_inclusao.cend() ? naMoeda(f, display) : it->texto(naMoedaDe(f, it->preco.reais));
+        };
     ds.FieldByName(QStringLiteral("RELFORMPROD_CUSTOMARG")).OnGetText = naMoeda;
   };
   m_sdAnlRFP->Open();

@@ -7,11 +7,15 @@
 
 #include "../solutions/common/StoredSolution.h"
 #include "app/Ribbon.h"
-#include "masterdata/SelecaoCliProd.h"
+#include "framework/TNdlgListaMultiSel.h"
 #include "framework/TNdlgProgresso.h"
-#include "framework/TdlgDBErro.h"
 #include "framework/TNframeGridDep.h"
+#include "framework/TdlgDBErro.h"
+#include "framework/Tfm2btnHorz.h"
+#include "framework/TfmParam_DBMultiSel.h"
+#include "framework/TfmParam_EnumComboBox.h"
 #include "masterdata/BibliotecaCliente.h"
+#include "masterdata/SelecaoCliProd.h"
 #include "masterdata/ui/FichaCadastro.h"
 #include "masterdata/ui/LoteCliente.h"
 #include "masterdata/ui/PaginaBibliotecaCli.h"
@@ -19,10 +23,6 @@
 #include "masterdata/ui/TfchCliCont.h"
 #include "masterdata/ui/TfchSelCliProd.h"
 #include "masterdata/ui/TlstCli.h"
-#include "framework/TNdlgListaMultiSel.h"
-#include "framework/Tfm2btnHorz.h"
-#include "framework/TfmParam_DBMultiSel.h"
-#include "framework/TfmParam_EnumComboBox.h"
 #include "solutions/BatchOptimiser.h"
 #include "solutions/ui/GradeGrupos.h"
 #include "solutions/ui/TdlgMultiFormAct.h"
@@ -34,9 +34,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 
 using namespace qv;
 using namespace qv::test;
@@ -126,12 +126,14 @@ TEST_P(ClientesComo, AClientIsOnboardedWithContactsAndALibraryPricedByItsTerms) 
       bib.definir(bib.linhaProd(3), "RELCLIPROD_MOEDA", 1);
       bib.definir(bib.linhaProd(3), "RELCLIPROD_CUSTO", 100);
       // (100 US$ x 5.2 + 10) / 0.8
-      EXPECT_DOUBLE_EQ(bib.sdRCP().valueAt(bib.linhaProd(3), bib.sdRCP().fieldIndex("RELCLIPROD_PRECO")).toDouble(),
-                       662.5);
+      EXPECT_DOUBLE_EQ(
+          bib.sdRCP().valueAt(bib.linhaProd(3), bib.sdRCP().fieldIndex("RELCLIPROD_PRECO")).toDouble(),
+          662.5);
       // Costs show on every raw material's row also while the cursor is on a heading.
       bib.sdRCP().First();
       ASSERT_TRUE(bib.cabecalho(bib.sdRCP().RecNo()));
-      EXPECT_EQ(pg.mdlProd->data(celula(pg.mdlProd, bib.linhaProd(3), "RELCLIPROD_CUSTO")).toString(), "US$ 100,00");
+      EXPECT_EQ(pg.mdlProd->data(celula(pg.mdlProd, bib.linhaProd(3), "RELCLIPROD_CUSTO")).toString(),
+                "US$ 100,00");
       Mensagem margem;
       responder(margem, QMessageBox::Ok);
       digitar(pg.edtMargem, "100");
@@ -150,10 +152,12 @@ TEST_P(ClientesComo, AClientIsOnboardedWithContactsAndALibraryPricedByItsTerms) 
   ASSERT_GT(cli, 0);
   EXPECT_EQ(p.valor(QString("select count(*) from CliCont where Cli_Id = %1").arg(cli)).toInt(), 2);
   EXPECT_EQ(p.valor(QString("select count(*) from RelCliProd where Cli_Id = %1").arg(cli)).toInt(), 3);
-  EXPECT_EQ(p.valor(QString("select count(*) from RelCliProdNutr where Cli_Id = %1").arg(cli)).toInt(),
-            p.valor("select count(*) from RelProdNutr where Prod_Id in (1, 2, 3) and RelProdNutr_Qt <> 0").toInt());
+  EXPECT_EQ(
+      p.valor(QString("select count(*) from RelCliProdNutr where Cli_Id = %1").arg(cli)).toInt(),
+      p.valor("select count(*) from RelProdNutr where Prod_Id in (1, 2, 3) and RelProdNutr_Qt <> 0").toInt());
   EXPECT_DOUBLE_EQ(
-      p.valor(QString("select RelCliProd_Preco from RelCliProd where Cli_Id = %1 and Prod_Id = 3").arg(cli)).toDouble(),
+      p.valor(QString("select RelCliProd_Preco from RelCliProd where Cli_Id = %1 and Prod_Id = 3").arg(cli))
+          .toDouble(),
       662.5);
 }
 
@@ -161,7 +165,8 @@ TEST_P(ClientesComo, AtualizarTodasStoresWhatTheCommandLineRunnerStores) {
   Programa p(GetParam());
   const int cli = p.valor("select Cli_Id from Cli where Cli_Nome = '" + kCli1 + "'").toInt();
   // Prices moved: the client's library and terms changed since the solutions were made.
-  run(p.db(), QString("update RelCliProd set RelCliProd_Custo = RelCliProd_Custo * 1.1 where Cli_Id = %1").arg(cli));
+  run(p.db(),
+      QString("update RelCliProd set RelCliProd_Custo = RelCliProd_Custo * 1.1 where Cli_Id = %1").arg(cli));
   run(p.db(), QString("update Cli set Cli_Prods_Margem = 15 where Cli_Id = %1").arg(cli));
   Mensagem fim;
   naFichaDoCliente(p, kCli1, [&](TfchCli* f) {
@@ -176,7 +181,8 @@ TEST_P(ClientesComo, AtualizarTodasStoresWhatTheCommandLineRunnerStores) {
     responder(fim, QMessageBox::Ok);
     f->btnAtualizarTodas->click();
     EXPECT_EQ(visto, 6);
-    EXPECT_TRUE(fim.texto.startsWith("A atualização das formulações foi concluída.")) << fim.texto.toStdString();
+    EXPECT_TRUE(fim.texto.startsWith("A atualização das formulações foi concluída."))
+        << fim.texto.toStdString();
     EXPECT_EQ(f->pgForm->ds->RecordCount(), 6);
   });
   EXPECT_EQ(p.valor(QString("select count(*) from Form where Cli_Id = %1 and Form_OtimizStatus in (1, 3) and "
@@ -187,13 +193,15 @@ TEST_P(ClientesComo, AtualizarTodasStoresWhatTheCommandLineRunnerStores) {
 
   // The same steps through the runner the command line uses, on another copy of the demo.
   FreshDatabase copia(true);
-  run(copia.db(), QString("update RelCliProd set RelCliProd_Custo = RelCliProd_Custo * 1.1 where Cli_Id = %1").arg(cli));
+  run(copia.db(),
+      QString("update RelCliProd set RelCliProd_Custo = RelCliProd_Custo * 1.1 where Cli_Id = %1").arg(cli));
   run(copia.db(), QString("update Cli set Cli_Prods_Margem = 15 where Cli_Id = %1").arg(cli));
   const auto backend = makeBackend(QLatin1String(GetParam()));
   BatchOptions opt;
   opt.atualizarTodas();
   opt.cotDolarConfig = 5.2;
-  const QString temp = QDir::temp().filePath("qv-lote-" + QString::number(QCoreApplication::applicationPid()));
+  const QString temp =
+      QDir::temp().filePath("qv-lote-" + QString::number(QCoreApplication::applicationPid()));
   QDir().mkpath(temp);
   opt.dirTemp = temp + "/";
   BatchOptimiser lote(copia.db(), *backend, opt);
@@ -215,8 +223,10 @@ TEST_P(ClientesComo, CancellingAtualizarTodasFinishesTheSolutionInHandAndStops) 
     f->btnAtualizarTodas->click();
   });
   EXPECT_EQ(fim.texto, QString::fromUtf8(LoteCliente::kMsgInterrompida));
-  EXPECT_EQ(p.valor(QString("select count(*) from Form where Cli_Id = %1 and Form_OtimizStatus <> 0").arg(cli)).toInt(),
-            1);
+  EXPECT_EQ(
+      p.valor(QString("select count(*) from Form where Cli_Id = %1 and Form_OtimizStatus <> 0").arg(cli))
+          .toInt(),
+      1);
 }
 
 TEST_P(ClientesComo, AnErrorEndsTheRunNamingTheSolutionAndLeavesItAsStored) {
@@ -240,12 +250,13 @@ TEST_P(ClientesComo, AnErrorEndsTheRunNamingTheSolutionAndLeavesItAsStored) {
   EXPECT_EQ(erro.icone, QMessageBox::Critical);
   EXPECT_EQ(p.valor("select Form_OtimizStatus from Form where Form_Id = 3").toInt(), 0);
   // Solutions before it in the grid's order were finished; none after it was started.
-  const int antes = p.valor(QString("select count(*) from Form where Cli_Id = %1 and Form_Nome < '%2'")
-                                .arg(cli)
-                                .arg(nome3))
-                        .toInt();
-  EXPECT_EQ(p.valor(QString("select count(*) from Form where Cli_Id = %1 and Form_OtimizStatus <> 0").arg(cli)).toInt(),
-            antes);
+  const int antes =
+      p.valor(QString("select count(*) from Form where Cli_Id = %1 and Form_Nome < '%2'").arg(cli).arg(nome3))
+          .toInt();
+  EXPECT_EQ(
+      p.valor(QString("select count(*) from Form where Cli_Id = %1 and Form_OtimizStatus <> 0").arg(cli))
+          .toInt(),
+      antes);
 }
 
 TEST_P(ClientesComo, AClientIsClonedWithItsLibraryAndSolutionsAndDeletedWithThem) {
@@ -283,7 +294,8 @@ TEST_P(ClientesComo, AClientIsClonedWithItsLibraryAndSolutionsAndDeletedWithThem
   const auto backend = makeBackend(QLatin1String(GetParam()));
   BatchOptions opt;
   opt.cotDolarConfig = 5.2;
-  const QString temp = QDir::temp().filePath("qv-clone-" + QString::number(QCoreApplication::applicationPid()));
+  const QString temp =
+      QDir::temp().filePath("qv-clone-" + QString::number(QCoreApplication::applicationPid()));
   QDir().mkpath(temp);
   opt.dirTemp = temp + "/";
   BatchOptimiser lote(p.db(), *backend, opt);
@@ -292,14 +304,15 @@ TEST_P(ClientesComo, AClientIsClonedWithItsLibraryAndSolutionsAndDeletedWithThem
     sel.cliente = nome;
     lote.executar(lote.selecionar(sel));
   }
-  EXPECT_EQ(p.valor(QString("select list(cast(Form_Custo as numeric(18,4)), ';') from (select Form_Custo from Form "
-                            "where Cli_Id = %1 order by Form_Nome)")
-                        .arg(copia))
-                .toString(),
-            p.valor(QString("select list(cast(Form_Custo as numeric(18,4)), ';') from (select Form_Custo from Form "
-                            "where Cli_Id = %1 order by Form_Nome)")
-                        .arg(cli))
-                .toString());
+  EXPECT_EQ(
+      p.valor(QString("select list(cast(Form_Custo as numeric(18,4)), ';') from (select Form_Custo from Form "
+                      "where Cli_Id = %1 order by Form_Nome)")
+                  .arg(copia))
+          .toString(),
+      p.valor(QString("select list(cast(Form_Custo as numeric(18,4)), ';') from (select Form_Custo from Form "
+                      "where Cli_Id = %1 order by Form_Nome)")
+                  .arg(cli))
+          .toString());
 
   // Deleting the copy names its dependants and removes them with it.
   Mensagem pergunta, apagado;
@@ -312,10 +325,13 @@ TEST_P(ClientesComo, AClientIsClonedWithItsLibraryAndSolutionsAndDeletedWithThem
     });
     l->btnExc->click();
     // The message box shows each "\r\n" as one line break.
-    EXPECT_EQ(pergunta.texto.remove('\r'), QString::fromUtf8(TlstCli::kMsgDependencias).remove('\r')
-                                  .arg("Cooperativa Clone")
-                                  .arg(6)
-                                  .arg(p.valor(QString("select count(*) from RelCliProd where Cli_Id = %1").arg(cli)).toInt()));
+    EXPECT_EQ(
+        pergunta.texto.remove('\r'),
+        QString::fromUtf8(TlstCli::kMsgDependencias)
+            .remove('\r')
+            .arg("Cooperativa Clone")
+            .arg(6)
+            .arg(p.valor(QString("select count(*) from RelCliProd where Cli_Id = %1").arg(cli)).toInt()));
     EXPECT_EQ(pergunta.icone, QMessageBox::Warning);
     EXPECT_EQ(apagado.texto, "Cliente apagado.");
     EXPECT_FALSE(l->cdsMestre->Locate("CLI_ID", {copia}));
@@ -323,7 +339,8 @@ TEST_P(ClientesComo, AClientIsClonedWithItsLibraryAndSolutionsAndDeletedWithThem
   });
   p.comando("actCli");
   for (const char* t : {"Cli", "Form", "RelCliProd"})
-    EXPECT_EQ(p.valor(QString("select count(*) from %1 where Cli_Id = %2").arg(t).arg(copia)).toInt(), 0) << t;
+    EXPECT_EQ(p.valor(QString("select count(*) from %1 where Cli_Id = %2").arg(t).arg(copia)).toInt(), 0)
+        << t;
 }
 
 TEST_P(ClientesComo, AClientWithOnlyContactsGoesThroughTheOrdinaryDeletion) {
@@ -348,13 +365,15 @@ TEST_P(ClientesComo, MultiComandosSetsWholeNumbersOnTheChosenSolutionsAndTheirFr
   Programa p(GetParam());
   const int cli = p.valor("select Cli_Id from Cli where Cli_Nome = '" + kCli1 + "'").toInt();
   // One row of each solution keeps its own rule.
-  run(p.db(), QString("update RelFormProd R set RelFormProd_RestrFixa = 'T', RelFormProd_SolInt = 'F' where "
-                      "R.Prod_Id = (select min(R2.Prod_Id) from RelFormProd R2 where R2.Form_Id = R.Form_Id) and "
-                      "R.Form_Id in (select Form_Id from Form where Cli_Id = %1)")
-                  .arg(cli));
-  run(p.db(), QString("update RelFormProd set RelFormProd_SolInt = 'F' where Form_Id in (select Form_Id from Form "
-                      "where Cli_Id = %1)")
-                  .arg(cli));
+  run(p.db(),
+      QString("update RelFormProd R set RelFormProd_RestrFixa = 'T', RelFormProd_SolInt = 'F' where "
+              "R.Prod_Id = (select min(R2.Prod_Id) from RelFormProd R2 where R2.Form_Id = R.Form_Id) and "
+              "R.Form_Id in (select Form_Id from Form where Cli_Id = %1)")
+          .arg(cli));
+  run(p.db(),
+      QString("update RelFormProd set RelFormProd_SolInt = 'F' where Form_Id in (select Form_Id from Form "
+              "where Cli_Id = %1)")
+          .arg(cli));
   QList<int> escolhidas;
   Mensagem vazio, fim;
   naFichaDoCliente(p, kCli1, [&](TfchCli* f) {
@@ -385,13 +404,15 @@ TEST_P(ClientesComo, MultiComandosSetsWholeNumbersOnTheChosenSolutionsAndTheirFr
     f->btnMultiComandos->click();
   });
   EXPECT_EQ(vazio.texto, "Campo Formulações precisa ser preenchido.");
-  EXPECT_TRUE(fim.texto.startsWith("A atualização das formulações foi concluída.")) << fim.texto.toStdString();
+  EXPECT_TRUE(fim.texto.startsWith("A atualização das formulações foi concluída."))
+      << fim.texto.toStdString();
   ASSERT_EQ(escolhidas.size(), 3);
   QStringList ids;
   for (int id : escolhidas)
     ids << QString::number(id);
   const QString em = "(" + ids.join(',') + ")";
-  EXPECT_EQ(p.valor("select count(*) from Form where Form_RestrProdInt = 'T' and Form_Id in " + em).toInt(), 3);
+  EXPECT_EQ(p.valor("select count(*) from Form where Form_RestrProdInt = 'T' and Form_Id in " + em).toInt(),
+            3);
   EXPECT_EQ(p.valor("select count(*) from RelFormProd where Form_Id in " + em +
                     " and coalesce(RelFormProd_RestrFixa, 'F') = 'F' and RelFormProd_SolInt <> 'T'")
                 .toInt(),

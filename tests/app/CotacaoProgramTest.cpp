@@ -132,7 +132,8 @@ TEST_P(CotacaoComo, TakingTheConfiguredRateRepricesTheSolution) {
 TEST_P(CotacaoComo, AnInfeasibleRunMarksTheLastFeasibleResults) {
   Programa p(GetParam(), [](QSqlDatabase db) {
     otimizada(db);
-    run(db, "update RelFormNutr set RelFormNutr_Restr = 'T', RelFormNutr_Min = 90 where Form_Id = 1 and Nutr_Id = 1");
+    run(db, "update RelFormNutr set RelFormNutr_Restr = 'T', RelFormNutr_Min = 90 where Form_Id = 1 and "
+            "Nutr_Id = 1");
   });
   Mensagem aviso;
   QString marca;

@@ -21,9 +21,10 @@ PlanilhaDaLista::PlanilhaDaLista(QString dirUsuario)
 bool PlanilhaDaLista::exportar(TNdlgLista& lista) const {
   Prompter& pr = lista.contexto().prompter();
   const QString titulo = lista.windowTitle();
-  auto caminho = pr.saveFileName(QStringLiteral("Exportar para planilha"),
-                                 QDir(m_dirUsuario).filePath(semCaracteresProibidos(titulo) + QStringLiteral(".xls")),
-                                 QStringLiteral("Planilha Excel (*.xls);;Planilha Excel (*.xlsx)"));
+  auto caminho =
+      pr.saveFileName(QStringLiteral("Exportar para planilha"),
+                      QDir(m_dirUsuario).filePath(semCaracteresProibidos(titulo) + QStringLiteral(".xls")),
+                      QStringLiteral("Planilha Excel (*.xls);;Planilha Excel (*.xlsx)"));
   if (!caminho)
     return false;
   if (QFileInfo(*caminho).suffix().isEmpty())

@@ -45,7 +45,9 @@ const TNDBDicField& dicLibrary(const char* name) {
   static const TNDBDicField opc(QStringLiteral("RELCLIPROD_OPC"), domBOOL);
   static const TNDBDicField moeda(QStringLiteral("RELCLIPROD_MOEDA"), domMoeda);
   const QLatin1String n(name);
-  return n == QLatin1String("RELCLIPROD_SOLINT") ? solInt : n == QLatin1String("RELCLIPROD_OPC") ? opc : moeda;
+  return n == QLatin1String("RELCLIPROD_SOLINT") ? solInt
+         : n == QLatin1String("RELCLIPROD_OPC")  ? opc
+                                                 : moeda;
 }
 
 } // namespace
@@ -129,7 +131,8 @@ PaginaBibliotecaCli::PaginaBibliotecaCli(TNdlgFichaPags& form, std::function<dou
     const QString campo = f->FieldName();
     grade::menuMarcarTodos(&m_form, f->DisplayLabel(), [this, &campo](bool on) { MarcarTodos(campo, on); });
   });
-  connect(mdlProd, &TNDataSetModel::editRefused, this, [this](const QString& m) { m_form.prompter().error(m); });
+  connect(mdlProd, &TNDataSetModel::editRefused, this,
+          [this](const QString& m) { m_form.prompter().error(m); });
   lp->addWidget(grdProd);
   split->addWidget(grpProd);
   auto* grpComp = new QGroupBox(QStringLiteral("Composição"));
@@ -138,7 +141,8 @@ PaginaBibliotecaCli::PaginaBibliotecaCli(TNdlgFichaPags& form, std::function<dou
   grdComp = grade::nova(mdlComp, false);
   grdComp->setObjectName(QStringLiteral("grdComp"));
   grdComp->OnDrawCell = [](const QModelIndex&, TNConfig::CellStyle& s) { grade::fonte8(s); };
-  connect(mdlComp, &TNDataSetModel::editRefused, this, [this](const QString& m) { m_form.prompter().error(m); });
+  connect(mdlComp, &TNDataSetModel::editRefused, this,
+          [this](const QString& m) { m_form.prompter().error(m); });
   lc->addWidget(grdComp);
   grpComp->setMinimumWidth(200);
   split->addWidget(grpComp);
@@ -185,9 +189,9 @@ int PaginaBibliotecaCli::cliId() const {
 
 PrecoBibliotecaCliente PaginaBibliotecaCli::preco() const {
   const TNDataSet& cli = *m_form.mestre();
-  return PrecoBibliotecaCliente(m_cotDolar ? m_cotDolar() : 1.0, cli.FieldByName(QStringLiteral("CLI_PRODS_ACRESC")).Value(),
-                                cli.FieldByName(QStringLiteral("CLI_PRODS_MARGEM")).Value(),
-                                cli.FieldByName(kCliProdsMoeda).Value());
+  return PrecoBibliotecaCliente(
+      m_cotDolar ? m_cotDolar() : 1.0, cli.FieldByName(QStringLiteral("CLI_PRODS_ACRESC")).Value(),
+      cli.FieldByName(QStringLiteral("CLI_PRODS_MARGEM")).Value(), cli.FieldByName(kCliProdsMoeda).Value());
 }
 
 void PaginaBibliotecaCli::tentar(const std::function<void()>& f) {
@@ -260,7 +264,8 @@ void PaginaBibliotecaCli::formatarBiblioteca(TNDataSet& ds) {
   TNField& moeda = mostrar(ds, "RELCLIPROD_MOEDA", QStringLiteral("Moeda"), 5);
   moeda.setDicField(&dicLibrary("RELCLIPROD_MOEDA"));
   moeda.OnGetText = &TextoDominio;
-  mostrar(ds, "RELCLIPROD_PRECO", QStringLiteral("Preço (R$/ton)"), 10).setDisplayFormat(QStringLiteral("$ #,0.00"));
+  mostrar(ds, "RELCLIPROD_PRECO", QStringLiteral("Preço (R$/ton)"), 10)
+      .setDisplayFormat(QStringLiteral("$ #,0.00"));
   mostrar(ds, "RELCLIPROD_USOMIN", QStringLiteral("% Min"), 6);
   mostrar(ds, "RELCLIPROD_USOMAX", QStringLiteral("% Max"), 6);
   for (const char* n : {"RELCLIPROD_SOLINT", "RELCLIPROD_OPC"})
@@ -336,7 +341,8 @@ void PaginaBibliotecaCli::NovaMateriaPrima() {
       TfchProdClass(m_form.contexto()).exbInc(QString(), QVariant(), QStringLiteral("Prod_Id"));
   if (ret.DBAction != TDBFormAction::faInc || ret.FieldValues.isNull())
     return;
-  const int prod = ret.FieldValues.toList().isEmpty() ? ret.FieldValues.toInt() : ret.FieldValues.toList().value(0).toInt();
+  const int prod = ret.FieldValues.toList().isEmpty() ? ret.FieldValues.toInt()
+                                                      : ret.FieldValues.toList().value(0).toInt();
   const int cli = cliId();
   Fechar();
   tentar([&] { DataServices(m_form.contexto().conexao()).CP_Prod_CliProd(prod, cli); });

@@ -38,7 +38,8 @@ std::optional<int> numeroDe(QString texto) {
 
 } // namespace
 
-TNdlgVisRpt::TNdlgVisRpt(RelatorioPaginado rpt, QString Nome, Prompter& prompter, Pastas pastas, QWidget* parent)
+TNdlgVisRpt::TNdlgVisRpt(RelatorioPaginado rpt, QString Nome, Prompter& prompter, Pastas pastas,
+                         QWidget* parent)
     : QDialog(parent), m_rpt(std::move(rpt)), m_nome(std::move(Nome)), m_prompter(prompter),
       m_pastas(std::move(pastas)) {
   setWindowTitle(QStringLiteral("Visualização do Relatório"));
@@ -75,13 +76,15 @@ void TNdlgVisRpt::montarBarra() {
     a->setToolTip(dica);
     m_acoes << a;
   };
-  acao(QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QStyle::SP_DialogSaveButton, [this] { Imprimir(); });
-  acao(QStringLiteral("Salvar"), QStringLiteral("Exportar relatório"), QStyle::SP_DialogSaveButton, [this] { Salvar(); });
+  acao(QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QStyle::SP_DialogSaveButton,
+       [this] { Imprimir(); });
+  acao(QStringLiteral("Salvar"), QStringLiteral("Exportar relatório"), QStyle::SP_DialogSaveButton,
+       [this] { Salvar(); });
   acao(QStringLiteral("Enviar por e-mail"), QStringLiteral("Enviar por e-mail"), QStyle::SP_ArrowRight,
        [this] { EnviarPorEmail(); });
   barra->addSeparator();
-  acao(QStringLiteral("Página Inteira"), QStringLiteral("Visualizar página inteira"), QStyle::SP_TitleBarNormalButton,
-       [this] { m_preview->fitInView(); });
+  acao(QStringLiteral("Página Inteira"), QStringLiteral("Visualizar página inteira"),
+       QStyle::SP_TitleBarNormalButton, [this] { m_preview->fitInView(); });
   acao(QStringLiteral("Largura da Página"), QStringLiteral("Visualizar largura de página"),
        QStyle::SP_TitleBarMaxButton, [this] { m_preview->fitToWidth(); });
   acao(QStringLiteral("Página 100%"), QStringLiteral("Visualizar em 100%"), QStyle::SP_FileIcon, [this] {
@@ -107,7 +110,8 @@ void TNdlgVisRpt::montarBarra() {
   acao(QStringLiteral("Última Página"), QStringLiteral("Última página"), QStyle::SP_MediaSkipForward,
        [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
   barra->addSeparator();
-  acao(QStringLiteral("Fechar"), QStringLiteral("Fecha janela"), QStyle::SP_DialogCloseButton, [this] { reject(); });
+  acao(QStringLiteral("Fechar"), QStringLiteral("Fecha janela"), QStyle::SP_DialogCloseButton,
+       [this] { reject(); });
   for (QAction* a : m_acoes)
     if (a->text() == QStringLiteral("Primeira Página") || a->text() == QStringLiteral("Página Anterior") ||
         a->text() == QStringLiteral("Próxima Página") || a->text() == QStringLiteral("Última Página"))
@@ -195,11 +199,11 @@ void TNdlgVisRpt::exb(const Relatorio& rpt, const QString& Nome, const QString& 
   exb_pasta(rpt, Nome, ajuda, QString(), prompter, pastas, parent);
 }
 
-void TNdlgVisRpt::exb_pasta(const Relatorio& rpt, const QString& Nome, const QString& ajuda, const QString& Pasta,
-                            Prompter& prompter, const Pastas& pastas, QWidget* parent) {
-  QPointer<TNdlgVisRpt> dlg = new TNdlgVisRpt(Paginador().paginar(rpt),
-                                              Nome.isEmpty() ? QStringLiteral("Relatório Quorvane") : Nome, prompter,
-                                              pastas, parent);
+void TNdlgVisRpt::exb_pasta(const Relatorio& rpt, const QString& Nome, const QString& ajuda,
+                            const QString& Pasta, Prompter& prompter, const Pastas& pastas, QWidget* parent) {
+  QPointer<TNdlgVisRpt> dlg =
+      new TNdlgVisRpt(Paginador().paginar(rpt), Nome.isEmpty() ? QStringLiteral("Relatório Quorvane") : Nome,
+                      prompter, pastas, parent);
   dlg->Pasta = Pasta;
   dlg->setWhatsThis(ajuda);
   dlg->setAttribute(Qt::WA_DeleteOnClose);

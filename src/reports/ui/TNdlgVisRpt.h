@@ -30,7 +30,8 @@ public:
     static Pastas de(const Folders& f) { return {f.dirUsuario, f.dirTemp}; }
   };
 
-  TNdlgVisRpt(RelatorioPaginado rpt, QString Nome, Prompter& prompter, Pastas pastas, QWidget* parent = nullptr);
+  TNdlgVisRpt(RelatorioPaginado rpt, QString Nome, Prompter& prompter, Pastas pastas,
+              QWidget* parent = nullptr);
 
   // Lays the report out and shows it modally; Nome is the default file name.
   static void exb(const Relatorio& rpt, const QString& Nome, const QString& ajuda, Prompter& prompter,

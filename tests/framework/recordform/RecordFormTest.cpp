@@ -24,9 +24,7 @@ protected:
   void SetUp() override {
     exec("insert into Cli (Cli_Id, Cli_Nome, Cli_RS) values (1000, 'Ana', 'Ana Ltda')");
   }
-  void TearDown() override {
-    EXPECT_EQ(m_prompter.pendingAnswers(), 0);
-  }
+  void TearDown() override { EXPECT_EQ(m_prompter.pendingAnswers(), 0); }
   void exec(const QString& sql) {
     QSqlQuery q(m_db.db());
     ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
@@ -148,8 +146,8 @@ TEST_F(RecordForm, DeleteAsksAndNeverShowsTheWindow) {
   EXPECT_EQ(scalar("select count(*) from Cli").toInt(), 0);
   delete guard;
   EXPECT_FALSE(windowShown);
-  EXPECT_EQ(shown(),
-            QStringList({"okcancel: Deseja excluir este registro?", "okcancel: Deseja excluir este registro?"}));
+  EXPECT_EQ(shown(), QStringList({"okcancel: Deseja excluir este registro?",
+                                  "okcancel: Deseja excluir este registro?"}));
 }
 
 TEST_F(RecordForm, SilentRunsNeitherShowNorAsk) {

@@ -1,8 +1,8 @@
 // The supplier, user and company registers on a real database: their forms driven as a
 // user drives them, the refusals the database makes, and what the "-debug" trace keeps.
+#include "../../framework/recordform/ModalDriver.h"
 #include "ContextoTeste.h"
 #include "DbFixture.h"
-#include "../../framework/recordform/ModalDriver.h"
 
 #include "frame/SqlTrace.h"
 #include "framework/NDataSetModel.h"
@@ -65,8 +65,8 @@ TEST(RegrasUsuario, LoginIsStoredInUpperCaseWithoutBlanksAndClearedAsNull) {
   const struct {
     QVariant digitado;
     QVariant gravado;
-  } casos[] = {{"ab c1", "ABC1"}, {" x y ", "XY"}, {"Zé", "ZÉ"}, {"", QVariant()}, {"   ", QVariant()},
-               {QVariant(), QVariant()}};
+  } casos[] = {{"ab c1", "ABC1"}, {" x y ", "XY"},     {"Zé", "ZÉ"},
+               {"", QVariant()},  {"   ", QVariant()}, {QVariant(), QVariant()}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.digitado.toString().toStdString());
     const QVariant g = RegrasUsuario::loginGravado(c.digitado);
@@ -121,7 +121,8 @@ TEST_F(Cadastros, UserFormNormalisesTheLoginChecksTheConfirmationAndTheTraceHide
     escrever(f->edtConfSenha, "Zq9x7Kp2");
     f->btnOk->click();
   });
-  const TCadRet r = m_usr.exbInc("Emp_Id; Emp_Nome", QVariantList{1, "Horizonte Verde Fertilizantes"}, "Usr_Id");
+  const TCadRet r =
+      m_usr.exbInc("Emp_Id; Emp_Nome", QVariantList{1, "Horizonte Verde Fertilizantes"}, "Usr_Id");
   SqlTrace::setActive(false);
   EXPECT_EQ(ditos(), QStringList{RegrasUsuario::kSenhasDiferentes});
   EXPECT_EQ(semGravar, antes);
@@ -129,8 +130,9 @@ TEST_F(Cadastros, UserFormNormalisesTheLoginChecksTheConfirmationAndTheTraceHide
   EXPECT_EQ(nomeMantido, "D'Ávila Açaí");
   ASSERT_EQ(r.DBAction, TDBFormAction::faInc);
   QSqlQuery q(m_db.db());
-  ASSERT_TRUE(q.exec(QStringLiteral("select Usr_Nome, Usr_Login, Usr_Senha, Emp_Id from Usr where Usr_Id = %1")
-                         .arg(r.FieldValues.toInt())));
+  ASSERT_TRUE(
+      q.exec(QStringLiteral("select Usr_Nome, Usr_Login, Usr_Senha, Emp_Id from Usr where Usr_Id = %1")
+                 .arg(r.FieldValues.toInt())));
   ASSERT_TRUE(q.next());
   EXPECT_EQ(q.value(0).toString(), "D'Ávila Açaí");
   EXPECT_EQ(q.value(1).toString(), "ABC1");
@@ -180,8 +182,9 @@ TEST_F(Cadastros, DeletingARegisterStillUsedShowsTheDictionaryMessageAndDeletesN
     const TNdlgFichaClass* cls;
     QString chave, tabela, fk;
     QString id;
-  } casos[] = {{&m_forn, "Forn_Id", "Forn", "FK_PROD_FORN", valor("select min(Forn_Id) from Prod").toString()},
-               {&m_usr, "Usr_Id", "Usr", "FK_FORM_USR", usuarioComSolucao}};
+  } casos[] = {
+      {&m_forn, "Forn_Id", "Forn", "FK_PROD_FORN", valor("select min(Forn_Id) from Prod").toString()},
+      {&m_usr, "Usr_Id", "Usr", "FK_FORM_USR", usuarioComSolucao}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.fk.toStdString());
     ASSERT_FALSE(c.id.isEmpty());
@@ -195,8 +198,9 @@ TEST_F(Cadastros, DeletingARegisterStillUsedShowsTheDictionaryMessageAndDeletesN
     const TNDBDicFK* fk = m_contexto.dic.FindFK(c.fk);
     ASSERT_NE(fk, nullptr);
     EXPECT_EQ(mensagem, fk->GetMsg(UpdateKind::Delete));
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from %1 where %2 = %3").arg(c.tabela, c.chave, c.id)).toInt(),
-              1);
+    EXPECT_EQ(
+        valor(QStringLiteral("select count(*) from %1 where %2 = %3").arg(c.tabela, c.chave, c.id)).toInt(),
+        1);
   }
 }
 
@@ -210,9 +214,10 @@ TEST_F(Cadastros, EmptyRequiredNamesAreToldAndNothingIsWritten) {
     int email;   // the index of the e-mail box, where something is typed
     QString campos;
     QVariant valores;
-  } casos[] = {{&m_forn, "Forn", "O campo 'Razão Social' deve ter um valor.", 80, 6},
-               {&m_emp, "Emp", "O campo 'Empresa' deve ter um valor.", 60, 7},
-               {&m_usr, "Usr", "O campo 'Nome do Usuário' deve ter um valor.", 60, 3, "Emp_Id", QVariantList{1}}};
+  } casos[] = {
+      {&m_forn, "Forn", "O campo 'Razão Social' deve ter um valor.", 80, 6},
+      {&m_emp, "Emp", "O campo 'Empresa' deve ter um valor.", 60, 7},
+      {&m_usr, "Usr", "O campo 'Nome do Usuário' deve ter um valor.", 60, 3, "Emp_Id", QVariantList{1}}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.tabela.toStdString());
     m_contexto.prompter.clearShown();
@@ -249,9 +254,13 @@ TEST_F(Cadastros, DependentPagesListTheRecordsRows) {
     QString contagem;
     QStringList titulos;
   } casos[] = {
-      {&m_forn, forn, QStringLiteral("select count(*) from Prod where Forn_Id = %1").arg(forn),
+      {&m_forn,
+       forn,
+       QStringLiteral("select count(*) from Prod where Forn_Id = %1").arg(forn),
        {"Produto", "Grupo de Produtos"}},
-      {&m_usr, usr, QStringLiteral("select count(*) from Form where Usr_Id = %1").arg(usr),
+      {&m_usr,
+       usr,
+       QStringLiteral("select count(*) from Form where Usr_Id = %1").arg(usr),
        {"Formulação", "Data de Cadastro", "Status", "Cliente"}},
       {&m_emp, 1, "select count(*) from Usr where Emp_Id = 1", {"Usuário", "Telefone", "Celular", "e-mail"}}};
   for (const auto& c : casos) {

@@ -32,8 +32,9 @@ QString ler(const QString& caminho) {
 QString converterDeVolta(const QString& arquivo, const QString& filtro, const QString& pasta) {
   QTemporaryDir perfil;
   const QString saida = QDir(pasta).filePath(QStringLiteral("volta"));
-  rodar(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
-                                    "--headless", "--convert-to", filtro, "--outdir", saida, arquivo});
+  rodar(QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
+         "--headless", "--convert-to", filtro, "--outdir", saida, arquivo});
   return ler(QDir(saida).filePath(QFileInfo(arquivo).completeBaseName() + u'.' + filtro.section(u':', 0, 0)));
 }
 
@@ -71,14 +72,16 @@ void imagens(const QStringList& arquivos, const RelatorioPaginado& r, const char
   ASSERT_EQ(arquivos.size(), r.quantidade());
   EXPECT_TRUE(arquivos.at(1).endsWith(QStringLiteral("vendas_2.") + QFileInfo(arquivos.at(0)).suffix()));
   for (const QString& a : arquivos)
-    EXPECT_TRUE(rodar(QStringLiteral("identify"), {"-format", "%w %m", a}).startsWith("1240 " + QString::fromLatin1(tipo)))
+    EXPECT_TRUE(rodar(QStringLiteral("identify"), {"-format", "%w %m", a})
+                    .startsWith("1240 " + QString::fromLatin1(tipo)))
         << a.toStdString();
 }
 
 const CasoFormato kCasos[] = {
     {1,
      [](const QStringList& a, const RelatorioPaginado& r, const QString&) {
-       EXPECT_TRUE(rodar("pdfinfo", {a.front()}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(r.quantidade()))));
+       EXPECT_TRUE(rodar("pdfinfo", {a.front()})
+                       .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(r.quantidade()))));
        const QString t = rodar("pdftotext", {"-layout", a.front(), "-"});
        EXPECT_TRUE(t.contains(QStringLiteral("Relatório de Vendas")));
        EXPECT_TRUE(t.contains(QStringLiteral("Maceió")));
@@ -148,13 +151,15 @@ const CasoFormato kCasos[] = {
        const QString t = ler(a.front());
        EXPECT_EQ(t.count(u'\f'), r.quantidade() - 1);
        const QStringList linhas = t.split(u'\n');
-       const auto total = std::find_if(linhas.begin(), linhas.end(),
-                                       [](const QString& l) { return l.startsWith(QStringLiteral("Total geral")); });
+       const auto total = std::find_if(linhas.begin(), linhas.end(), [](const QString& l) {
+         return l.startsWith(QStringLiteral("Total geral"));
+       });
        ASSERT_NE(total, linhas.end());
        // The amounts stand right-aligned at the right edge of their band, under each other.
        EXPECT_TRUE(total->endsWith(QStringLiteral("13.050,00")));
-       const auto item = std::find_if(linhas.begin(), linhas.end(),
-                                      [](const QString& l) { return l.contains(QStringLiteral("Adubação 25 ")); });
+       const auto item = std::find_if(linhas.begin(), linhas.end(), [](const QString& l) {
+         return l.contains(QStringLiteral("Adubação 25 "));
+       });
        ASSERT_NE(item, linhas.end());
        EXPECT_TRUE(item->endsWith(QStringLiteral("250,00")));
        EXPECT_EQ(item->size(), total->size());
@@ -194,12 +199,13 @@ TEST(ExportadorDialogo, FiltroNomeEFormatoNaoReconhecido) {
   EXPECT_TRUE(TRecTipoArq::filtro().startsWith(
       QStringLiteral("Documento Adobe Acrobat (*.pdf)|*.pdf|Documento do Microsoft Word (*.doc)|*.doc|")));
   EXPECT_TRUE(TRecTipoArq::filtro().endsWith(QStringLiteral("|Relatório em Texto (*.rpt)|*.rpt")));
-  EXPECT_EQ(TNdtmRptExpRB::nomeProposto(QStringLiteral("  Soluções / Março  ")), QStringLiteral("Soluções  Março"));
+  EXPECT_EQ(TNdtmRptExpRB::nomeProposto(QStringLiteral("  Soluções / Março  ")),
+            QStringLiteral("Soluções  Março"));
   EXPECT_EQ(TNdtmRptExpRB::nomeProposto(QStringLiteral("a\"*:<>?\\|b")), QStringLiteral("ab"));
   using D = TRecTipoArq::Device;
   const std::tuple<int, const char*, D> escolhas[] = {
-      {4, "x.xls", D::XLSData}, {3, "x.XLS", D::XLSReport}, {0, "x.XLS", D::XLSReport}, {1, "x.png", D::PNG},
-      {10, "x.Rpt", D::ReportTextFile}, {4, "", D::XLSData}};
+      {4, "x.xls", D::XLSData}, {3, "x.XLS", D::XLSReport},       {0, "x.XLS", D::XLSReport},
+      {1, "x.png", D::PNG},     {10, "x.Rpt", D::ReportTextFile}, {4, "", D::XLSData}};
   for (const auto& [filtro, nome, device] : escolhas)
     EXPECT_EQ(TRecTipoArq::escolher(filtro, QString::fromUtf8(nome))->DeviceType, device) << nome;
   EXPECT_EQ(TRecTipoArq::escolher(1, QStringLiteral("x.xyz")), nullptr);
