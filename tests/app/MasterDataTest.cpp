@@ -232,6 +232,35 @@ TEST_P(CadastrosComo, ALibraryIsBuiltThroughItsForms) {
 
 // What the raw-material form refuses is told in Portuguese where it is typed; the record
 // stays in edit with the input, and nothing reaches the database.
+// 250 % of a nutrient is refused with the range of the nutrient's unit, and nothing is written.
+TEST_P(CadastrosComo, AContentBeyondAllOfTheRawMaterialIsRefused) {
+  Programa p(GetParam());
+  QStringList ditas;
+  aoMostrar<TlstProd>([&](TlstProd* l) {
+    ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("PROD_ID"), {1}));
+    aoMostrar<TfchProd>([&](TfchProd* f) {
+      f->pgc->setCurrentWidget(f->tsComposicao);
+      for (const char* valor : {"250", "-3"}) {
+        Mensagem m;
+        responder(m, QMessageBox::Ok);
+        f->mdlComposicao->setData(celula(f->mdlComposicao, f->composicao().linhaNutr(1), "RELPRODNUTR_QT"),
+                                  QLatin1String(valor));
+        QTest::qWait(50);
+        ditas << m.texto;
+      }
+      f->done(QDialog::Rejected);
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actMatPrm");
+  ASSERT_EQ(ditas.size(), 2);
+  for (const QString& d : ditas)
+    EXPECT_TRUE(d.endsWith("Em % o intervalo permitido é de 0 a 100.")) << d.toStdString();
+  EXPECT_DOUBLE_EQ(
+      p.valor("select RelProdNutr_Qt from RelProdNutr where Prod_Id = 1 and Nutr_Id = 1").toDouble(), 45.0);
+}
+
 TEST_P(CadastrosComo, BadInputInTheRawMaterialFormIsToldAndNothingIsWritten) {
   Programa p(GetParam());
   const int antes = p.valor("select count(*) from Prod").toInt();

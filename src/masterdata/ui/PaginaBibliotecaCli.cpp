@@ -131,8 +131,6 @@ PaginaBibliotecaCli::PaginaBibliotecaCli(TNdlgFichaPags& form, std::function<dou
     const QString campo = f->FieldName();
     grade::menuMarcarTodos(&m_form, f->DisplayLabel(), [this, &campo](bool on) { MarcarTodos(campo, on); });
   });
-  connect(mdlProd, &TNDataSetModel::editRefused, this,
-          [this](const QString& m) { m_form.prompter().error(m); });
   lp->addWidget(grdProd);
   split->addWidget(grpProd);
   auto* grpComp = new QGroupBox(QStringLiteral("Composição"));
@@ -141,8 +139,6 @@ PaginaBibliotecaCli::PaginaBibliotecaCli(TNdlgFichaPags& form, std::function<dou
   grdComp = grade::nova(mdlComp, false);
   grdComp->setObjectName(QStringLiteral("grdComp"));
   grdComp->OnDrawCell = [](const QModelIndex&, TNConfig::CellStyle& s) { grade::fonte8(s); };
-  connect(mdlComp, &TNDataSetModel::editRefused, this,
-          [this](const QString& m) { m_form.prompter().error(m); });
   lc->addWidget(grdComp);
   grpComp->setMinimumWidth(200);
   split->addWidget(grpComp);

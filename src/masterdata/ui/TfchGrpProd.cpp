@@ -65,8 +65,6 @@ TfchGrpProd::TfchGrpProd(const TNContexto& ctx)
   mdlIcp = new TNDataSetModel(m_icp->sdIcp(), grdIcp);
   mdlIcp->setColumnOrder({"GRPPROD_NOME", "ICP"});
   grdIcp->setDataSetModel(mdlIcp);
-  connect(mdlIcp, &TNDataSetModel::editRefused, this,
-          [this](const QString& message) { prompter().error(message); });
   grdIcp->horizontalHeader()->setStretchLastSection(false);
   grdIcp->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   li->addWidget(grdIcp);

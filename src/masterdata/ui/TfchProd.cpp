@@ -141,8 +141,6 @@ TfchProd::TfchProd(const TNContexto& ctx)
   mdlComposicao->setColumnOrder({"NUTR_NOME", "NUTR_ABREV", "NUTR_UNID", "RELPRODNUTR_QT", "GRPNUTR_NOME"});
   grdComposicao->setDataSetModel(mdlComposicao);
   grdComposicao->setReadOnlyGreys(true);
-  connect(mdlComposicao, &TNDataSetModel::editRefused, this,
-          [this](const QString& message) { prompter().error(message); });
   lc->addWidget(grdComposicao);
   pgc->addTab(tsComposicao, QStringLiteral("Composição &Nutricional"));
   connect(pgc, &QTabWidget::currentChanged, this, &TfchProd::paginaMostrada);
