@@ -2,6 +2,7 @@
 
 #include "data/CodeTables.h"
 #include "data/EUserException.h"
+#include "data/LimiteConteudo.h"
 #include "frame/SqlTrace.h"
 #include "frame/Transaction.h"
 #include "framework/DisplayFormat.h"
@@ -42,6 +43,9 @@ const char* const kSqlSolRFPN =
     "where RFPN.Form_Id = ? and coalesce(RFP.RelFormProd_Prop, 0) > 0";
 
 const QString kMascara = QStringLiteral("#,###,##0.00");
+
+// A nutrient without a known unit: the bound the library puts on it.
+constexpr double kConteudoSemUnidade = 1e9;
 
 QString comUnidade(const QVariant& value, const QStringList& unidades, int unid) {
   if (value.isNull())
@@ -87,6 +91,12 @@ SolutionViews::SolutionViews(QSqlDatabase db, SolutionDocument& doc) : m_db(std:
       if (!display)
         return f.IsNull() ? QString() : QLocale().toString(f.AsFloat(), 'f', QLocale::FloatingPointShortest);
       return TextoConteudo(f.Value(), f.DataSet().FieldByName(QStringLiteral("NUTR_UNID")).Value().toInt());
+    };
+    // As in the library: no raw material holds more of a nutrient than all of itself.
+    qt.OnValidate = [](TNField& f) {
+      if (!f.IsNull())
+        VerificarConteudo(f.AsFloat(), f.DataSet().FieldByName(QStringLiteral("NUTR_UNID")).Value(),
+                          f.DisplayLabel(), kConteudoSemUnidade);
     };
   };
   m_sdRFPN->events.BeforePost = [](TNDataSet& ds) {

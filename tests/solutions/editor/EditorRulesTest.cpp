@@ -224,7 +224,21 @@ TEST(EditorRules, CompositionTypedAsZeroRemovesTheRowAndTypingAgainBringsItBack)
     EXPECT_EQ(cur(f->doc().sdForm(), "FORM_CLIPRODATUAL").toString().trimmed(), "F");
     // Rows of the panel neither come nor go by hand.
     EXPECT_ANY_THROW(comp.Append());
+    // Nor does a raw material hold more of a nutrient than its unit allows: told once, nothing stored.
+    comp.Cancel();
+    fx.m_prompter.clearShown();
+    EXPECT_FALSE(digitarCelula(*f->mdlRFPN, r, "RELFORMPRODNUTR_QT", "250"));
+    ASSERT_EQ(fx.m_prompter.shown().size(), 1);
+    EXPECT_TRUE(fx.m_prompter.shown().back().text.endsWith("Em % o intervalo permitido é de 0 a 100."))
+        << fx.m_prompter.shown().back().text.toStdString();
+    comp.Cancel();
+    EXPECT_DOUBLE_EQ(f->doc().conteudo(prod, 1), 7.5);
   });
+  EXPECT_DOUBLE_EQ(
+      fx.scalar("select RelFormProdNutr_Qt from RelFormProdNutr where Form_Id = 1 and Prod_Id = " +
+                QString::number(prod) + " and Nutr_Id = 1")
+          .toDouble(),
+      7.5);
 }
 
 TEST(EditorRules, InfeasibleSolutionOnAHiddenEditorIsMarkedWithoutAMessage) {
