@@ -1,6 +1,7 @@
 // The dollar rate and the figures that follow it, through the program's own start-up in
 // both programs: a rate nobody set is told and asked for, never passed to a solution; a
-// solution taking the rate is repriced; an infeasible run keeps the last blend, marked.
+// solution taking the rate is repriced; an infeasible run keeps the last blend, marked;
+// a batch run's change of the rules stops an editor's stale optimisation.
 #include "ProgramFixture.h"
 
 #include "../solutions/common/StoredSolution.h"
@@ -153,6 +154,38 @@ TEST_P(CotacaoComo, AnInfeasibleRunMarksTheLastFeasibleResults) {
   EXPECT_TRUE(marca.contains("última otimização viável")) << marca.toStdString();
   EXPECT_GT(linhas, 0);
   EXPECT_EQ(p.valor("select Form_OtimizStatus from Form where Form_Id = 1").toInt(), 3);
+}
+
+// With the solution open in the editor, a batch run ("Multi-Comandos", "Solução de
+// Inteiros" on) changes its rules: the editor's "Otimizar" stores nothing built from the old.
+TEST_P(CotacaoComo, AnEditorsOptimisationAfterABatchChangedTheRulesIsRefused) {
+  Programa p(GetParam());
+  Mensagem recusa;
+  editar(p, 1, [&](TfchForm* f) {
+    const auto backend = makeBackend(QLatin1String(GetParam()));
+    BatchOptions o;
+    o.cotDolarConfig = 5.2;
+    o.dirTemp = QDir::tempPath() + QStringLiteral("/");
+    o.multiComandos({.solInt = true, .refresh = false, .optimise = false});
+    BatchOptimiser lote(p.db(), *backend, o);
+    EXPECT_TRUE(lote.executar({1}).at(0).ok);
+    // The refusal leaves the click as any error does, through the program's error box; the
+    // editor is left once that box has been answered.
+    responder(recusa, QMessageBox::Ok);
+    QTimer::singleShot(0, f->btnOtimizar, [f] { f->btnOtimizar->click(); });
+    auto* sair = new QTimer(f);
+    sair->setInterval(20);
+    QObject::connect(sair, &QTimer::timeout, f, [f, sair, &recusa] {
+      if (recusa.texto.isEmpty() || QApplication::activeModalWidget() != f)
+        return;
+      sair->stop();
+      f->btnCcl->click();
+    });
+    sair->start();
+  });
+  EXPECT_TRUE(recusa.texto.contains("alterada por outro usuário")) << recusa.texto.toStdString();
+  EXPECT_EQ(p.valor("select Form_RestrProdInt from Form where Form_Id = 1").toString().trimmed(), "T");
+  EXPECT_NE(p.valor("select Form_OtimizStatus from Form where Form_Id = 1").toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programas, CotacaoComo, ::testing::Values("mosek", "glpk"));
