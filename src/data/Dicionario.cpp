@@ -76,6 +76,9 @@ void addMasterTables(TNDBDic& dic) {
   t = dic.AddTable("Prod", QStringLiteral("Matéria-Prima"), QStringLiteral("Matérias-Primas"));
   t->AddField("Prod_Id", domPKInt);
   t->AddField("Prod_Nome", domNome);
+  t->AddField("Prod_Moeda", domMoeda);
+  t->AddField("Prod_MacroNutr", domBOOL, QStringLiteral("Fonte Macro"));
+  t->AddField("Prod_MicroNutr", domBOOL, QStringLiteral("Fonte Micro"));
 
   t = dic.AddTable("Usr", QStringLiteral("Usuário"), QStringLiteral("Usuários"));
   t->AddField("Usr_Id", domPKInt);

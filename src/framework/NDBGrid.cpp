@@ -1,7 +1,9 @@
 #include "framework/NDBGrid.h"
 
 #include "data/EUserException.h"
+#include "framework/DicaTextoCortado.h"
 #include "framework/NdlgBaseFicha.h"
+#include "framework/TdlgDBErro.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,8 +69,12 @@ void TNDBGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const
       return;
     QStyleOptionButton b;
     b.rect = caixaMarcacao(opt);
-    // A boolean left empty (a heading whose items are partly ticked) shows neither state.
-    const bool nulo = f->DataType() == TNFieldType::Boolean && index.data(Qt::EditRole).toString().isEmpty();
+    // A boolean left empty (a heading whose items are partly ticked) shows neither state; a
+    // yes/no code nobody can tick here (a heading row of a list) shows no box at all.
+    const bool vazio = index.data(Qt::EditRole).toString().isEmpty();
+    if (vazio && f->DataType() != TNFieldType::Boolean && !(index.flags() & Qt::ItemIsEditable))
+      return;
+    const bool nulo = f->DataType() == TNFieldType::Boolean && vazio;
     b.state = (nulo             ? QStyle::State_NoChange
                : marcado(index) ? QStyle::State_On
                                 : QStyle::State_Off) |
@@ -80,9 +86,19 @@ void TNDBGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const
   p->setFont(s.font.font);
   p->setPen(s.font.color);
   const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-  p->drawText(opt.rect.adjusted(3, 0, -3, 0), align,
-              opt.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, opt.rect.width() - 6));
+  p->drawText(
+      opt.rect.adjusted(3, 0, -3, 0), align,
+      QFontMetrics(s.font.font).elidedText(index.data().toString(), Qt::ElideRight, opt.rect.width() - 6));
   p->restore();
+}
+
+bool TNDBGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& opt,
+                                 const QModelIndex& index) {
+  if (index.data(Qt::ToolTipRole).isValid())
+    return QStyledItemDelegate::helpEvent(event, view, opt, index);
+  const TNField* f = m_grid.dataSetModel() ? m_grid.dataSetModel()->fieldOfColumn(index.column()) : nullptr;
+  const QString texto = f && ColunaSimNao(*f) ? QString() : index.data().toString();
+  return DicaTextoCortado(event, view, opt.rect, m_grid.cellStyle(index).font.font, texto);
 }
 
 QWidget* TNDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& opt,
@@ -166,9 +182,13 @@ void TNDBGrid::setDataSetModel(TNDataSetModel* model) {
   if (!model)
     return;
   connect(model, &QAbstractItemModel::modelReset, this, &TNDBGrid::seguirDataSet);
-  // A refused value is told to the user; the row keeps what was typed.
-  connect(model, &TNDataSetModel::editRefused, this,
-          [this](const QString& msg) { ContextoDe(this).prompter().error(msg); });
+  // A refused value is told to the user; the row keeps what was typed. The database's
+  // refusals read as the dictionary words them, the engine's other lines in Portuguese.
+  connect(model, &TNDataSetModel::editRefused, this, [this](const QString& msg) {
+    const TNContexto& c = ContextoDe(this);
+    const QString dito = c.dic().GetErrMsg(msg, UpdateKind::Modify);
+    c.prompter().error(dito == msg ? TdlgDBErro::TraduzirMensagem(msg) : dito);
+  });
   if (TNDataSet* ds = model->dataSet())
     connect(ds, &TNDataSet::scrolled, this, &TNDBGrid::seguirDataSet);
   seguirDataSet();

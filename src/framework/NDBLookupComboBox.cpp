@@ -1,5 +1,6 @@
 #include "framework/NDBLookupComboBox.h"
 
+#include "framework/DicaTextoCortado.h"
 #include "framework/NDataSetModel.h"
 
 #include <QGuiApplication>
@@ -39,6 +40,8 @@ TNDBGridPopup::TNDBGridPopup(TNDBLookupComboBox& box) : QFrame(&box, Qt::Popup),
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->verticalHeader()->hide();
+  m_grid->setItemDelegate(new TNDelegadoDica(m_grid));
+  m_grid->setWordWrap(false);
   m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
   m_grid->installEventFilter(this);
   connect(m_grid, &QTableView::doubleClicked, this, [this] { m_box.FecharLista(true); });
@@ -246,6 +249,7 @@ void TNDBLookupComboBox::AbrirLista() {
       m_popup->grid()->model() ? static_cast<TNDataSetModel*>(grid->model())->columnOfField(m_gridText) : -1;
   if (col > 0)
     grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(col), 0);
+  const int largura = mostrarColunas();
   if (!m_grid->IsEmpty())
     grid->setCurrentIndex(grid->model()->index(m_grid->RecNo(), std::max(col, 0)));
   // Below the box when it fits, else above, else where there is more room.
@@ -264,13 +268,39 @@ void TNDBLookupComboBox::AbrirLista() {
       h = acima.y() - tela.top();
     }
   }
+  // As wide as its longest entry needs (never narrower than asked), up to the screen.
+  const int w = std::min(std::max({largura, m_gridWidth, width()}), tela.width());
   int x = abaixo.x();
-  if (x + m_popup->width() > tela.right())
-    x = mapToGlobal(QPoint(width(), 0)).x() - m_popup->width();
-  x = std::clamp(x, tela.left(), std::max(tela.left(), tela.right() - m_popup->width()));
-  m_popup->setGeometry(x, y, m_popup->width(), h);
+  if (x + w > tela.right())
+    x = mapToGlobal(QPoint(width(), 0)).x() - w;
+  x = std::clamp(x, tela.left(), std::max(tela.left(), tela.right() - w));
+  m_popup->setGeometry(x, y, w, h);
   m_popup->show();
   grid->setFocus();
+}
+
+// Keys are the program's, not the user's: the list shows every other column, each as wide
+// as its longest entry. Gives the width the popup needs to show them whole.
+int TNDBLookupComboBox::mostrarColunas() {
+  QTableView* grid = m_popup->grid();
+  const auto* model = qobject_cast<const TNDataSetModel*>(grid->model());
+  if (!model)
+    return m_popup->width();
+  int soma = 0;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    const TNField* f = model->fieldOfColumn(c);
+    const QString nome = f->FieldName();
+    const bool chave = nome.compare(m_gridText, Qt::CaseInsensitive) != 0 &&
+                       (nome.compare(m_gridKey, Qt::CaseInsensitive) == 0 ||
+                        nome.endsWith(QLatin1String("_ID"), Qt::CaseInsensitive));
+    grid->setColumnHidden(c, chave);
+    if (chave)
+      continue;
+    grid->resizeColumnToContents(c);
+    soma += grid->columnWidth(c);
+  }
+  const int moldura = 2 * m_popup->frameWidth() + 2 * grid->frameWidth() + 4;
+  return soma + moldura + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void TNDBLookupComboBox::FecharLista(bool take, bool clear) {

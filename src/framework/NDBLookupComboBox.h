@@ -88,6 +88,7 @@ private:
   void mostrar();
   TNField* campo(const QString& name) const;
   int colunaTexto() const;
+  int mostrarColunas();
 
   QPointer<TNDataSource> m_src;
   QString m_keyField, m_textField;

@@ -167,6 +167,8 @@ void AplicarDicionario(TNDataSet& ds, const TNDBDic& dic) {
     if (f.DataType() == TNFieldType::SmallInt && f.OnGetText)
       f.setAlignment(Qt::AlignLeft);
   }
+  // Views laid out their columns on opening, before the dictionary hid the keys.
+  emit ds.layoutChanged();
 }
 
 void AjustarLarguras(QTableView& view, const TNDataSetModel& model) {

@@ -385,6 +385,10 @@ TEST_P(ClientesComo, MultiComandosSetsWholeNumbersOnTheChosenSolutionsAndTheirFr
       d->fm2btnHorz->btnOk->click();
       ASSERT_TRUE(d->isVisible());
       aoMostrar<TNdlgListaMultiSel>([&](TNdlgListaMultiSel* l) {
+        // The solutions by what the user knows of them: no key column.
+        for (int c = 0; c < l->model->columnCount(); ++c)
+          EXPECT_NE(l->model->fieldOfColumn(c)->FieldName(), "FORM_ID");
+        fotografar(l, "dlgListaMultiSel-formulacoes");
         for (int row : {0, 2, 4}) {
           l->model->setData(l->model->index(row, 0), "T");
           escolhidas << l->cdsSel->valueAt(row, l->cdsSel->fieldIndex("FORM_ID")).toInt();

@@ -69,9 +69,10 @@ TEST_F(ListaMultiSel, ShowsTheTickFirstAndTheDictionarysTextsWithOnlyTheTickEdit
     esperada = LarguraLista(*d->fmGrid->grdSel, TNdlgListaMultiSel::kLarguraExtra);
     d->fm2btnHorz->btnCancel->click();
   }));
-  EXPECT_EQ(titulos, QStringList({"SEL", "FORM_ID", "Solução", "Otimização", "Tipo"}));
-  EXPECT_EQ(linha, QStringList({"", "4", "00-20-20", "não calculado", "Fórmula"})) << "codes shown as texts";
-  EXPECT_EQ(editaveis, QList<bool>({true, false, false, false, false}));
+  // The key is the dictionary's hidden kind: no column of it.
+  EXPECT_EQ(titulos, QStringList({"SEL", "Solução", "Otimização", "Tipo"}));
+  EXPECT_EQ(linha, QStringList({"", "00-20-20", "não calculado", "Fórmula"})) << "codes shown as texts";
+  EXPECT_EQ(editaveis, QList<bool>({true, false, false, false}));
   EXPECT_EQ(largura, esperada);
   EXPECT_GE(largura, 350);
   EXPECT_EQ(m_textos, "antes") << "cancelled, nothing is given back";
