@@ -15,6 +15,8 @@ TNDelta::TNDelta(const TNDataSet& ds, const TNRow& row) : m_status(row.status) {
     if (f.FieldKind() != TNFieldKind::Data)
       continue;
     TNDeltaField d{f.FieldName(), f.DisplayLabel(), f.DataType(), f.Visible(), f.ProviderFlags(), {}, {}};
+    if (const TNDBDicField* dic = f.dicField(); dic && dic->Domain() && dic->Domain()->hasDisplayText())
+      d.dominio = dic->Domain();
     const QVariant cur = row.cur.value(i), orig = row.orig.value(i);
     switch (row.status) {
     case TNUpdateStatus::Inserted:

@@ -17,6 +17,9 @@ struct TNDeltaField {
   int providerFlags = 0;
   std::optional<QVariant> oldValue;
   std::optional<QVariant> newValue;
+  // The code table or text of the column's dictionary domain, for showing a value as the
+  // user knows it ("Dolar", not 1).
+  const TNDBDicDomain* dominio = nullptr;
 
   bool isBlob() const { return type == TNFieldType::Memo || type == TNFieldType::Blob; }
   QVariant OldValue() const { return oldValue.value_or(QVariant()); }

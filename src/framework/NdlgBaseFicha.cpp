@@ -1,5 +1,7 @@
 #include "framework/NdlgBaseFicha.h"
 
+#include "data/Cnpj.h"
+#include "frame/RegistrosRelacionados.h"
 #include "framework/MinimizarModal.h"
 #include "framework/TdlgDBErro.h"
 
@@ -65,11 +67,30 @@ void TNdlgBaseFicha::Salvar() {
     PostarSeAlterado(*ds);
 }
 
+// A CNPJ whose check digits do not agree is kept as typed (the user may know better, or
+// copy it from a document being corrected) but never passes unnoticed.
+void TNdlgBaseFicha::avisarCnpj(const TNDataSet& ds) {
+  for (int i = 0; i < ds.FieldCount(); ++i) {
+    const TNField& f = ds.Fields(i);
+    if (!f.FieldName().endsWith(QLatin1String("_CNPJ"), Qt::CaseInsensitive) || f.IsNull())
+      continue;
+    const QString cnpj = f.AsString().trimmed();
+    if (cnpj.isEmpty() || CnpjValido(cnpj))
+      continue;
+    prompter().warning(
+        QStringLiteral("O CNPJ %1 não confere com os seus dígitos verificadores.\nEle foi gravado "
+                       "como digitado; confira o número.")
+            .arg(TextoCnpj(cnpj)));
+  }
+}
+
 void TNdlgBaseFicha::cdsAfterPost(TNDataSet& ds) {
   const TNUpdateStatus kind = ds.UpdateStatus();
   const int errors = ds.ApplyUpdates(-1);
   if (errors == 0) {
     RegistrarSucesso(kind);
+    if (kind != TNUpdateStatus::Unmodified && isVisible())
+      avisarCnpj(ds);
   } else {
     RegistrarErro();
     // The refused input stays on screen, still being edited, so it is not lost.
@@ -94,8 +115,29 @@ void TNdlgBaseFicha::cdsAfterDelete(TNDataSet& ds) {
     RegistrarErro();
 }
 
-void TNdlgBaseFicha::cdsBeforeDelete(TNDataSet&) {
-  if (ConfirmDelete && !prompter().askOkCancel(QStringLiteral("Deseja excluir este registro?")))
+// The record's name, as the user knows it: its first "…_NOME" column, else "…_RS", after
+// the entity the dictionary gives its table ("Matéria-Prima: Ureia").
+QString TNdlgBaseFicha::NomeDoRegistro(const TNDataSet& ds, const TNDBDic* dic) {
+  for (const char* fim : {"_NOME", "_RS"})
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+      const TNField& f = ds.Fields(i);
+      if (!f.FieldName().endsWith(QLatin1String(fim), Qt::CaseInsensitive) || f.IsNull())
+        continue;
+      const TNDBDicTable* t = dic ? dic->FindTable(f.FieldName().section(QLatin1Char('_'), 0, 0)) : nullptr;
+      const QString nome = f.AsString().trimmed();
+      return t ? QStringLiteral("%1: %2").arg(t->GetEntity(), nome) : nome;
+    }
+  return {};
+}
+
+void TNdlgBaseFicha::cdsBeforeDelete(TNDataSet& ds) {
+  if (!ConfirmDelete)
+    return;
+  const QString nome = NomeDoRegistro(ds, Dic);
+  QString pergunta = QStringLiteral("Deseja excluir este registro?");
+  if (!nome.isEmpty())
+    pergunta += QLatin1Char('\n') + nome;
+  if (!prompter().askOkCancel(pergunta))
     throw EAbort();
 }
 
@@ -103,7 +145,11 @@ TNReconcileAction TNdlgBaseFicha::sdReconcileError(TNDataSet&, const TNDelta& de
                                                    UpdateKind kind) {
   // Shown or hidden (a list's deletion runs on a hidden form), the refusal is told through
   // the database error dialog with its details.
-  TdlgDBErro::exb(delta, e.message(), Dic, kind, &prompter(), isVisible() ? this : parentWidget());
+  // A refused deletion names who still holds the record.
+  const QString quem = kind == UpdateKind::Delete
+                           ? RegistrosRelacionados(contexto().conexao(), Dic).descrever(e.message())
+                           : QString();
+  TdlgDBErro::exb(delta, e.message(), Dic, kind, &prompter(), isVisible() ? this : parentWidget(), quem);
   // A refused deletion brings the row back; a refused insert or change keeps the input.
   return kind == UpdateKind::Delete ? TNReconcileAction::Cancel : TNReconcileAction::Skip;
 }

@@ -72,6 +72,8 @@ public:
   virtual void cdsAfterPost(TNDataSet& ds);
   virtual void cdsAfterDelete(TNDataSet& ds);
   void cdsBeforeDelete(TNDataSet& ds);
+  static QString NomeDoRegistro(const TNDataSet& ds, const TNDBDic* dic);
+  void avisarCnpj(const TNDataSet& ds);
   TNReconcileAction sdReconcileError(TNDataSet& ds, const TNDelta& delta, const EDatabaseError& e,
                                      UpdateKind kind);
 

@@ -10,9 +10,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace qv {
 
@@ -82,11 +84,13 @@ QString TdlgDBErro::MensagemGeral() {
       "detalhes do erro ou contacte o suporte técnico.");
 }
 
-QString TdlgDBErro::ExibirValor(const std::optional<QVariant>& value) {
+QString TdlgDBErro::ExibirValor(const std::optional<QVariant>& value, const TNDBDicDomain* dominio) {
   if (!value || !value->isValid())
     return QStringLiteral("<UNASSIGNED>");
   if (value->isNull())
     return QStringLiteral("<NULL>");
+  if (dominio)
+    return dominio->text(*value, true);
   const QLocale loc;
   switch (value->typeId()) {
   case QMetaType::Double:
@@ -100,11 +104,70 @@ QString TdlgDBErro::ExibirValor(const std::optional<QVariant>& value) {
   }
 }
 
+QString TdlgDBErro::TraduzirMensagem(const QString& errorMessage) {
+  struct Traducao {
+    QRegularExpression de;
+    QString para;
+  };
+  static const std::vector<Traducao> kTraducoes = [] {
+    const auto t = [](const char* de, const char* para) {
+      return Traducao{QRegularExpression(QString::fromUtf8(de), QRegularExpression::CaseInsensitiveOption),
+                      QString::fromUtf8(para)};
+    };
+    return std::vector<Traducao>{
+        t(R"(^violation of FOREIGN KEY constraint (".*") on table (".*")$)",
+          "Violação da chave estrangeira \1 na tabela \2"),
+        t(R"(^violation of PRIMARY or UNIQUE KEY constraint (".*") on table (".*")$)",
+          "Violação da chave primária ou única \1 na tabela \2"),
+        t(R"(^Foreign key references are present for the record$)",
+          "Há registros que fazem referência a este registro"),
+        t(R"(^Foreign key reference target does not exist$)", "O registro referenciado não existe"),
+        t(R"(^Problematic key value is (.*)$)", "Valor da chave: \1"),
+        t(R"(^attempt to store duplicate value \(visible to active transactions\) in unique index (".*")$)",
+          "Tentativa de gravar um valor repetido no índice único \1"),
+        t(R"(^validation error for column (.*), value (".*")$)", "Erro de validação na coluna \1, valor \2"),
+        t(R"(^Operation violates CHECK constraint (\S+) on view or table (\S+)$)",
+          "A operação viola a restrição \1 da tabela \2"),
+        t(R"(^lock conflict on no wait transaction$)",
+          "Conflito de bloqueio: o registro está em uso por outra transação"),
+        t(R"(^deadlock$)", "Impasse entre transações (deadlock)"),
+        t(R"(^update conflicts with concurrent update$)",
+          "A alteração conflita com outra alteração simultânea"),
+        t(R"(^concurrent transaction number is (\d+)$)", "Número da transação concorrente: \1"),
+        t(R"(^Unable to (execute|prepare) (query|statement)$)", "Não foi possível executar o comando"),
+        t(R"(^Unable to commit transaction$)", "Não foi possível confirmar a transação"),
+    };
+  }();
+  // The engine's lines come one per line, or joined by " - " in one.
+  const auto traduzir = [](const QString& trecho) {
+    const QString limpo = trecho.trimmed();
+    for (const Traducao& t : kTraducoes) {
+      const QRegularExpressionMatch m = t.de.match(limpo);
+      if (!m.hasMatch())
+        continue;
+      QString r = t.para;
+      for (int i = m.lastCapturedIndex(); i >= 1; --i)
+        r.replace(QStringLiteral("\\%1").arg(i), m.captured(i));
+      return r;
+    }
+    return trecho;
+  };
+  QStringList linhas = errorMessage.split(QLatin1Char('\n'));
+  for (QString& linha : linhas) {
+    QStringList trechos = linha.split(QLatin1String(" - "));
+    for (QString& t : trechos)
+      t = traduzir(t);
+    linha = trechos.join(QLatin1String(" - "));
+  }
+  return linhas.join(QLatin1Char('\n'));
+}
+
 void TdlgDBErro::Preparar(const TNDelta& dataSet, const QString& errorMessage, const TNDBDic* dic,
-                          UpdateKind kind) {
+                          UpdateKind kind, const QString& complemento) {
   setWindowTitle(Titulo(kind));
-  memoMsg->setPlainText(errorMessage);
-  memoDicMsg->setPlainText(dic ? dic->GetErrMsg(errorMessage, kind) : MensagemGeral());
+  memoMsg->setPlainText(TraduzirMensagem(errorMessage));
+  const QString dicMsg = dic ? dic->GetErrMsg(errorMessage, kind) : MensagemGeral();
+  memoDicMsg->setPlainText(complemento.isEmpty() ? dicMsg : dicMsg + QLatin1Char('\n') + complemento);
   PreencherDados(dataSet);
 }
 
@@ -118,8 +181,8 @@ void TdlgDBErro::PreencherDados(const TNDelta& dataSet) {
     grdDados->insertRow(r);
     const QString name = (f.providerFlags & pfInKey ? QStringLiteral("#") : QString()) + f.label;
     grdDados->setItem(r, 0, new QTableWidgetItem(name));
-    grdDados->setItem(r, 1, new QTableWidgetItem(ExibirValor(f.oldValue)));
-    grdDados->setItem(r, 2, new QTableWidgetItem(ExibirValor(f.newValue)));
+    grdDados->setItem(r, 1, new QTableWidgetItem(ExibirValor(f.oldValue, f.dominio)));
+    grdDados->setItem(r, 2, new QTableWidgetItem(ExibirValor(f.newValue, f.dominio)));
   }
 }
 
@@ -147,11 +210,11 @@ void TdlgDBErro::mostrarCelula(int row, int column) {
 }
 
 void TdlgDBErro::exb(const TNDelta& dataSet, const QString& errorMessage, const TNDBDic* dic, UpdateKind kind,
-                     Prompter* prompter, QWidget* parent) {
+                     Prompter* prompter, QWidget* parent, const QString& complemento) {
   QPointer<TdlgDBErro> dlg = new TdlgDBErro(parent);
   dlg->setAttribute(Qt::WA_DeleteOnClose, false);
   dlg->setPrompter(prompter);
-  dlg->Preparar(dataSet, errorMessage, dic, kind);
+  dlg->Preparar(dataSet, errorMessage, dic, kind, complemento);
   dlg->exec();
   delete dlg.data();
 }

@@ -27,15 +27,19 @@ public:
 
   // Shows the dialog modally for the failing row (a null dictionary gives the general text).
   static void exb(const TNDelta& dataSet, const QString& errorMessage, const TNDBDic* dic, UpdateKind kind,
-                  Prompter* prompter = nullptr, QWidget* parent = nullptr);
+                  Prompter* prompter = nullptr, QWidget* parent = nullptr, const QString& complemento = {});
 
-  void Preparar(const TNDelta& dataSet, const QString& errorMessage, const TNDBDic* dic, UpdateKind kind);
+  // `complemento`: a further line under the dictionary's message (who holds a record, say).
+  void Preparar(const TNDelta& dataSet, const QString& errorMessage, const TNDBDic* dic, UpdateKind kind,
+                const QString& complemento = {});
+  // The engine's own lines in Portuguese; names and values it quotes are kept as they are.
+  static QString TraduzirMensagem(const QString& errorMessage);
   void MostrarDetalhes(bool show);
   bool detalhesVisiveis() const;
   void setPrompter(Prompter* p) { m_prompter = p; }
 
   static QString Titulo(UpdateKind kind);
-  static QString ExibirValor(const std::optional<QVariant>& value);
+  static QString ExibirValor(const std::optional<QVariant>& value, const TNDBDicDomain* dominio = nullptr);
   static QString MensagemGeral();
 
   QPlainTextEdit* memoDicMsg;

@@ -6,6 +6,8 @@
 #include "masterdata/ui/Rotulos.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 
 namespace qv {
@@ -138,6 +140,12 @@ TfchGrpNutr::TfchGrpNutr(const TNContexto& ctx)
     TNField& cor = ds.FieldByName(QStringLiteral("GRPNUTR_COR"));
     cor.OnGetText = [](const TNField& f, bool) { return TextoCor(f.Value()); };
     cor.OnSetText = [](TNField& f, const QString& t) { f.setValue(CorDoTexto(t)); };
+    // Typed or chosen, the colour shows at once, before the record is saved.
+    cor.OnChange = [this, antes = cor.OnChange](TNField& f) {
+      if (antes)
+        antes(f);
+      mostrarCor();
+    };
   };
   edtNome = new TNDBEdit;
   edtNome->setObjectName(QStringLiteral("edtNome"));
@@ -152,12 +160,24 @@ TfchGrpNutr::TfchGrpNutr(const TNContexto& ctx)
   btnCor->setObjectName(QStringLiteral("btnCor"));
   btnCor->setAutoDefault(false);
   connect(btnCor, &QPushButton::clicked, this, &TfchGrpNutr::SelecionarCor);
+  // The colour itself, beside its code, from the moment it is chosen or typed.
+  lblAmostraCor = new QLabel;
+  lblAmostraCor->setObjectName(QStringLiteral("lblAmostraCor"));
+  lblAmostraCor->setFixedSize(48, edtCor->sizeHint().height());
+  lblAmostraCor->setFrameShape(QFrame::Box);
+  lblAmostraCor->setAutoFillBackground(true);
+  connect(dtsMestre, &TNDataSource::dataChanged, this, &TfchGrpNutr::mostrarCor);
+  connect(dtsMestre, &TNDataSource::stateChanged, this, &TfchGrpNutr::mostrarCor);
   auto* g = new QGridLayout;
   g->addWidget(Rotulo(QStringLiteral("Grupo de Nutrientes"), edtNome), 0, 0, 1, 2);
   g->addWidget(edtNome, 1, 0, 1, 2);
   g->addWidget(Rotulo(QStringLiteral("Cor do Grupo"), edtCor), 2, 0);
   g->addWidget(edtCor, 3, 0);
-  g->addWidget(btnCor, 3, 1);
+  auto* linhaCor = new QHBoxLayout;
+  linhaCor->addWidget(lblAmostraCor);
+  linhaCor->addWidget(btnCor);
+  linhaCor->addStretch();
+  g->addLayout(linhaCor, 3, 1);
   g->addWidget(Rotulo(QStringLiteral("Ordem de Exibição"), edtOrdem), 4, 0);
   g->addWidget(edtOrdem, 5, 0);
   g->setRowStretch(6, 1);
@@ -183,6 +203,28 @@ void TfchGrpNutr::SelecionarCor() {
   ds.FieldByName(QStringLiteral("GRPNUTR_COR")).setValue(static_cast<int>(bgr(*c)));
 }
 
+namespace {
+
+// Stored with red in the lowest byte; no colour shows the window's own background.
+QColor CorDoGrupo(const QVariant& valor) {
+  if (valor.isNull() || !valor.isValid())
+    return {};
+  const auto v = static_cast<unsigned>(valor.toLongLong());
+  return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+} // namespace
+
+void TfchGrpNutr::mostrarCor() {
+  const TNDataSet& ds = m_cad->sd();
+  const QColor cor =
+      ds.Active() ? CorDoGrupo(ds.FieldByName(QStringLiteral("GRPNUTR_COR")).Value()) : QColor();
+  QPalette p = lblAmostraCor->palette();
+  p.setColor(QPalette::Window, cor.isValid() ? cor : palette().color(QPalette::Window));
+  lblAmostraCor->setPalette(p);
+  lblAmostraCor->setToolTip(cor.isValid() ? cor.name().toUpper() : QString());
+}
+
 void TfchGrpNutrClass::List() const {
   TNdlgLista::exbModal<TlstGrpNutr>(this, QStringLiteral("GrpNutr_Id"));
 }
@@ -202,7 +244,8 @@ TlstGrpNutr::TlstGrpNutr(const TNContexto& ctx, QWidget* parent) : TNdlgLista(ct
     TNField& cor = ds.FieldByName(QStringLiteral("GRPNUTR_COR"));
     cor.setDisplayLabel(QStringLiteral("Cor"));
     cor.setAlignment(Qt::AlignCenter);
-    cor.OnGetText = [](const TNField& f, bool) { return TextoCor(f.Value()); };
+    // The cell shows the colour itself; its code is the record form's business.
+    cor.OnGetText = [](const TNField& f, bool display) { return display ? QString() : TextoCor(f.Value()); };
     model->setColumnOrder({"GRPNUTR_NOME", "GRPNUTR_ORDEM", "GRPNUTR_COR"});
     emit ds.layoutChanged();
     // The three columns side by side, the colour readable.
@@ -214,10 +257,9 @@ TlstGrpNutr::TlstGrpNutr(const TNContexto& ctx, QWidget* parent) : TNdlgLista(ct
     const TNField* f = model->fieldOfColumn(index.column());
     if (!f || f->FieldName() != QLatin1String("GRPNUTR_COR"))
       return;
-    // Stored with red in the lowest byte.
-    const auto v = static_cast<unsigned>(
-        cdsMestre->valueAt(index.row(), cdsMestre->fieldIndex(f->FieldName())).toLongLong());
-    s.background = QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    const QColor cor = CorDoGrupo(cdsMestre->valueAt(index.row(), cdsMestre->fieldIndex(f->FieldName())));
+    if (cor.isValid())
+      s.background = cor;
   };
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QLabel;
 class QPushButton;
 
 namespace qv {
@@ -50,8 +51,10 @@ public:
   void SelecionarCor();
   TNDBEdit *edtNome, *edtCor, *edtOrdem;
   QPushButton* btnCor;
+  QLabel* lblAmostraCor;
 
 private:
+  void mostrarCor();
   std::unique_ptr<CadastroGrpNutr> m_cad;
 };
 

@@ -146,8 +146,9 @@ TEST_F(RecordForm, DeleteAsksAndNeverShowsTheWindow) {
   EXPECT_EQ(scalar("select count(*) from Cli").toInt(), 0);
   delete guard;
   EXPECT_FALSE(windowShown);
-  EXPECT_EQ(shown(), QStringList({"okcancel: Deseja excluir este registro?",
-                                  "okcancel: Deseja excluir este registro?"}));
+  // The question names what goes: the entity of its table and the record's name.
+  const QString pergunta = "okcancel: Deseja excluir este registro?\nCliente / Grupo de Soluções: Ana";
+  EXPECT_EQ(shown().join(" | ").toStdString(), QStringList({pergunta, pergunta}).join(" | ").toStdString());
 }
 
 TEST_F(RecordForm, SilentRunsNeitherShowNorAsk) {

@@ -182,9 +182,12 @@ TEST_F(Cadastros, DeletingARegisterStillUsedShowsTheDictionaryMessageAndDeletesN
     const TNdlgFichaClass* cls;
     QString chave, tabela, fk;
     QString id;
-  } casos[] = {
-      {&m_forn, "Forn_Id", "Forn", "FK_PROD_FORN", valor("select min(Forn_Id) from Prod").toString()},
-      {&m_usr, "Usr_Id", "Usr", "FK_FORM_USR", usuarioComSolucao}};
+    // Who holds the record: the referencing rows' names, as the refusal lists them.
+    QString quem, nomes;
+  } casos[] = {{&m_forn, "Forn_Id", "Forn", "FK_PROD_FORN", valor("select min(Forn_Id) from Prod").toString(),
+                "Matérias-Primas", "select Prod_Nome from Prod where Forn_Id = %1 order by 1"},
+               {&m_usr, "Usr_Id", "Usr", "FK_FORM_USR", usuarioComSolucao, "Soluções",
+                "select Form_Nome from Form where Usr_Id = %1 order by 1"}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.fk.toStdString());
     ASSERT_FALSE(c.id.isEmpty());
@@ -197,7 +200,16 @@ TEST_F(Cadastros, DeletingARegisterStillUsedShowsTheDictionaryMessageAndDeletesN
     c.cls->exbExc(c.chave, c.id.toInt());
     const TNDBDicFK* fk = m_contexto.dic.FindFK(c.fk);
     ASSERT_NE(fk, nullptr);
-    EXPECT_EQ(mensagem, fk->GetMsg(UpdateKind::Delete));
+    QStringList nomes;
+    QSqlQuery q(m_db.db());
+    ASSERT_TRUE(q.exec(c.nomes.arg(c.id)));
+    while (q.next())
+      nomes << q.value(0).toString().trimmed();
+    const QString lista =
+        nomes.size() > 10 ? QStringList(nomes.mid(0, 10)).join(", ") + " e outros" : nomes.join(", ");
+    EXPECT_EQ(mensagem.toStdString(),
+              (fk->GetMsg(UpdateKind::Delete) + "\n" + c.quem + " que usam este registro: " + lista + ".")
+                  .toStdString());
     EXPECT_EQ(
         valor(QStringLiteral("select count(*) from %1 where %2 = %3").arg(c.tabela, c.chave, c.id)).toInt(),
         1);
