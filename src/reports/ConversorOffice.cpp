@@ -7,11 +7,38 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace qv {
 
 namespace {
 
 constexpr int kEsperaMs = 180000;
+
+// LibreOffice's launcher hands the work to processes of its own: the job runs in a process
+// group of its own, which is ended with the job, so nothing of it outlives the conversion
+// (nor this program, should it end first).
+class GrupoDoTrabalho {
+public:
+  explicit GrupoDoTrabalho(QProcess& p) {
+    p.setChildProcessModifier([] {
+      ::setsid();
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+  }
+  void iniciado(qint64 pid) { m_pid = static_cast<pid_t>(pid); }
+  ~GrupoDoTrabalho() {
+    if (m_pid > 0)
+      ::kill(-m_pid, SIGKILL);
+  }
+  GrupoDoTrabalho(const GrupoDoTrabalho&) = delete;
+  GrupoDoTrabalho& operator=(const GrupoDoTrabalho&) = delete;
+
+private:
+  pid_t m_pid = 0;
+};
 
 } // namespace
 
@@ -31,6 +58,7 @@ QString ConversorOffice::converter(const QString& entrada, const QString& filtro
   // A profile of its own, so a LibreOffice the user has open does not take the job.
   QTemporaryDir perfil;
   QProcess proc;
+  GrupoDoTrabalho grupo(proc);
   proc.setProcessChannelMode(QProcess::MergedChannels);
   proc.start(m_programa,
              {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil.path()).toString(),
@@ -40,6 +68,7 @@ QString ConversorOffice::converter(const QString& entrada, const QString& filtro
     erro = QStringLiteral("O LibreOffice não pôde ser iniciado.");
     return {};
   }
+  grupo.iniciado(proc.processId());
   if (!proc.waitForFinished(kEsperaMs)) {
     proc.kill();
     proc.waitForFinished();

@@ -2,9 +2,9 @@
 
 #include "data/EUserException.h"
 #include "data/Prompter.h"
+#include "frame/AbrirArquivo.h"
 #include "frame/ProgramaEmail.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,7 +14,7 @@ namespace qv {
 
 TNdtmRptExpRB::TNdtmRptExpRB(const RelatorioPaginado& rpt, Prompter& prompter, QString pastaPadrao,
                              QString pastaTemp)
-    : abrirArquivo([](const QString& c) { QDesktopServices::openUrl(QUrl::fromLocalFile(c)); }),
+    : abrirArquivo([&prompter](const QString& c) { AbrirArquivo(c, prompter); }),
       enviarArquivo([&prompter](const QString& c) { return ProgramaEmail().MailArq(c, prompter); }),
       m_rpt(rpt), m_prompter(prompter), m_pastaPadrao(std::move(pastaPadrao)),
       m_pastaTemp(std::move(pastaTemp)) {}

@@ -3,20 +3,18 @@
 #include "data/Prompter.h"
 #include "exports/ExportadorPlanilha.h"
 #include "exports/NomeArquivo.h"
+#include "frame/AbrirArquivo.h"
 #include "framework/Ampulheta.h"
 #include "framework/NDataSet.h"
 #include "framework/NdlgLista.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace qv {
 
-PlanilhaDaLista::PlanilhaDaLista(QString dirUsuario)
-    : abrirArquivo([](const QString& c) { QDesktopServices::openUrl(QUrl::fromLocalFile(c)); }),
-      m_dirUsuario(std::move(dirUsuario)) {}
+PlanilhaDaLista::PlanilhaDaLista(QString dirUsuario) : m_dirUsuario(std::move(dirUsuario)) {}
 
 bool PlanilhaDaLista::exportar(TNdlgLista& lista) const {
   Prompter& pr = lista.contexto().prompter();
@@ -34,8 +32,12 @@ bool PlanilhaDaLista::exportar(TNdlgLista& lista) const {
     ExportadorPlanilha::ExpXLSX(*lista.cdsMestre, *caminho, titulo);
   }
   // Opened only on Yes, once.
-  if (pr.askYesNo(QStringLiteral("Deseja abrir o arquivo?")) && abrirArquivo)
-    abrirArquivo(*caminho);
+  if (pr.askYesNo(QStringLiteral("Deseja abrir o arquivo?"))) {
+    if (abrirArquivo)
+      abrirArquivo(*caminho);
+    else
+      AbrirArquivo(*caminho, pr);
+  }
   return true;
 }
 

@@ -4,10 +4,10 @@
 #include "exports/ExportacaoErp.h"
 #include "exports/ui/TdlgAvisos_ExpCliForm.h"
 #include "exports/ui/TdlgSelCliLotes.h"
+#include "frame/AbrirArquivo.h"
 #include "framework/Ampulheta.h"
 #include "framework/TNContexto.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -15,7 +15,7 @@
 namespace qv {
 
 TdtmExpCliForm_OsvikSAP::TdtmExpCliForm_OsvikSAP(const TNContexto& ctx, QString sapDir, QWidget* parent)
-    : abrirArquivo([](const QString& c) { QDesktopServices::openUrl(QUrl::fromLocalFile(c)); }), m_ctx(ctx),
+    : abrirArquivo([&ctx](const QString& c) { AbrirArquivo(c, ctx.prompter()); }), m_ctx(ctx),
       m_sapDir(std::move(sapDir)), m_parent(parent) {}
 
 bool TdtmExpCliForm_OsvikSAP::Exb() const {

@@ -2,10 +2,10 @@
 
 #include "data/Prompter.h"
 #include "exports/ui/TdlgSelCliLotes.h"
+#include "frame/AbrirArquivo.h"
 #include "framework/Ampulheta.h"
 #include "framework/TNContexto.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -13,7 +13,7 @@
 namespace qv {
 
 TdtmRptCliForm::TdtmRptCliForm(const TNContexto& ctx, QString dirUsuario, double cotDolar, QWidget* parent)
-    : abrirArquivo([](const QString& c) { QDesktopServices::openUrl(QUrl::fromLocalFile(c)); }), m_ctx(ctx),
+    : abrirArquivo([&ctx](const QString& c) { AbrirArquivo(c, ctx.prompter()); }), m_ctx(ctx),
       m_dirUsuario(std::move(dirUsuario)), m_cotDolar(cotDolar), m_parent(parent) {}
 
 bool TdtmRptCliForm::exb(PlanilhaSolucoesCliente::Layout layout) const {

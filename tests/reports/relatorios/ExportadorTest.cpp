@@ -2,11 +2,13 @@
 #include "RelatorioExemplo.h"
 #include "data/EUserException.h"
 #include "data/ScriptedPrompter.h"
+#include "reports/ConversorOffice.h"
 #include "reports/ExportadorRelatorio.h"
 #include "reports/Paginador.h"
 #include "reports/PintorRelatorio.h"
 #include "reports/TNdtmRptExpRB.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -193,6 +196,50 @@ TEST(ExportadorFalha, ConversaoQueFalhaNaoDeixaNadaNoCaminho) {
   EXPECT_FALSE(QFileInfo::exists(novo));
   EXPECT_EQ(ler(antigo), QStringLiteral("conteúdo anterior"));
   EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"antigo.xls"});
+}
+
+// Processes whose command line holds `marca`, the living ones only.
+int processosCom(const QString& marca) {
+  int n = 0;
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(marca))
+      ++n;
+  }
+  return n;
+}
+
+// An office suite whose launcher leaves a worker behind, as LibreOffice's does: when the
+// conversion ends, nothing it started is left running.
+TEST(ExportadorFalha, NadaDaConversaoFicaRodandoDepoisDela) {
+  QTemporaryDir pasta;
+  // A duration nobody else sleeps: the worker's mark in the process table.
+  const QString marca = QStringLiteral("%1.%2").arg(700 + QCoreApplication::applicationPid() % 200).arg(4711);
+  const QString programa = pasta.filePath(QStringLiteral("office"));
+  {
+    QFile f(programa);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // Arguments: profile, --headless, --norestore, --convert-to, filter, --outdir, folder, input.
+    f.write(
+        QStringLiteral("#!/bin/sh\nsleep %1 &\nb=$(basename \"$8\")\nprintf x > \"$7/${b%.*}.${5%%:*}\"\n")
+            .arg(marca)
+            .toUtf8());
+  }
+  QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString entrada = pasta.filePath(QStringLiteral("rel.html"));
+  {
+    QFile f(entrada);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html></html>");
+  }
+  QString erro;
+  const QString saida =
+      ConversorOffice(programa).converter(entrada, QStringLiteral("doc:MS Word 97"), pasta.path(), erro);
+  EXPECT_EQ(saida, pasta.filePath(QStringLiteral("rel.doc"))) << erro.toStdString();
+  // The worker is killed with the job; give the kernel a moment to take it away.
+  for (int i = 0; i < 50 && processosCom(marca) > 0; ++i)
+    QThread::msleep(100);
+  EXPECT_EQ(processosCom(marca), 0);
 }
 
 TEST(ExportadorDialogo, FiltroNomeEFormatoNaoReconhecido) {
