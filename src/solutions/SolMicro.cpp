@@ -6,6 +6,7 @@
 #include "frame/SqlTrace.h"
 #include "frame/Transaction.h"
 #include "framework/DisplayFormat.h"
+#include "framework/OrdemNomes.h"
 #include "solutions/UnitConv.h"
 
 #include <QLocale>
@@ -132,6 +133,10 @@ void SolMicro::lerCandidatos() {
     c.custo = valorDe(q, 4);
     m_prods.push_back(c);
   }
+  // The engine's order puts accented names last ("Óxido de zinco" after "Ulexita"): the
+  // lists' own order instead.
+  std::stable_sort(m_prods.begin(), m_prods.end(),
+                   [](const Candidato& a, const Candidato& b) { return CompararNomes(a.nome, b.nome) < 0; });
 }
 
 void SolMicro::lerComposicoes() {

@@ -5,6 +5,7 @@
 #include "reports/TNdtmRptExpRB.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,8 +13,10 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -165,7 +168,22 @@ void TNdlgVisRpt::irParaPagina() {
 void TNdlgVisRpt::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   m_preview->fitToWidth();
+  irParaOTopo();
   mostrarZoom();
+  // The window's final size comes with the first layout pass: fit again then.
+  QTimer::singleShot(0, this, [this] {
+    m_preview->fitToWidth();
+    irParaOTopo();
+    mostrarZoom();
+  });
+}
+
+// A report is read from its title: the first page's top, not its middle.
+void TNdlgVisRpt::irParaOTopo() {
+  m_preview->setCurrentPage(1);
+  if (auto* vista = m_preview->findChild<QGraphicsView*>())
+    vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
+  mostrarPagina();
 }
 
 void TNdlgVisRpt::resizeEvent(QResizeEvent* e) {

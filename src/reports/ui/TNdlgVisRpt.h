@@ -60,6 +60,7 @@ protected:
 private:
   void montarBarra();
   void desenhar(QPrinter* printer);
+  void irParaOTopo();
   void mostrarZoom();
   void mostrarPagina();
   void aplicarZoom();
