@@ -9,14 +9,23 @@
 #include "reports/biblioteca/ui/TdlgRptForn.h"
 #include "reports/biblioteca/ui/TdlgRptProd.h"
 #include "reports/solucoes/ui/TdlgRptForm.h"
-#include "solutions/ui/TNFrameSelItemGrupo.h"
 #include "reports/ui/TNdlgVisRpt.h"
+#include "solutions/ui/TNFrameSelItemGrupo.h"
 #include "solutions/ui/TfchForm.h"
 #include "solutions/ui/TlstForm.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace qv;
@@ -63,10 +72,75 @@ TEST_P(RelatorioNoPrograma, AnaliticoDoEditorMostraASolucaoAberta) {
   EXPECT_EQ(nome, QStringLiteral("Relatório de Soluções Analítico"));
   EXPECT_TRUE(texto.contains(QStringLiteral("Adubação milho safrinha - Talhão 3")));
   EXPECT_FALSE(texto.contains(QStringLiteral("04-14-08"))) << "only the open solution";
-  const QString maior = p.valor("select P.Prod_Nome from RelFormProd RFP join Prod P on P.Prod_Id = RFP.Prod_Id "
-                                "where RFP.Form_Id = 6 order by RFP.RelFormProd_Prop desc rows 1")
-                            .toString();
+  const QString maior =
+      p.valor("select P.Prod_Nome from RelFormProd RFP join Prod P on P.Prod_Id = RFP.Prod_Id "
+              "where RFP.Form_Id = 6 order by RFP.RelFormProd_Prop desc rows 1")
+          .toString();
   EXPECT_TRUE(texto.contains(maior)) << maior.toStdString();
+}
+
+// The preview opens at page width on the first page's top, its buttons with their hints; a
+// report saved where no installed program opens PDF files is kept, and that is told.
+TEST_P(RelatorioNoPrograma, OPreviewAbreNoTopoEUmArquivoSemProgramaQueOAbraEDito) {
+  const QTemporaryDir desktop;
+  const QByteArray antes[] = {qgetenv("XDG_DATA_HOME"), qgetenv("XDG_DATA_DIRS"), qgetenv("XDG_CONFIG_HOME"),
+                              qgetenv("XDG_CONFIG_DIRS")};
+  // A desktop without a PDF viewer, whatever this machine has installed.
+  for (const char* v : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+    qputenv(v, desktop.path().toUtf8());
+  Programa p(GetParam());
+  const QString pdf = QDir(desktop.path()).filePath(QStringLiteral("analitico.pdf"));
+  Mensagem aviso;
+  int topo = -1, rolagem = -2;
+  bool desceu = false;
+  QStringList semDica;
+  aoMostrar<TlstForm>([&](TlstForm* l) {
+    ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("FORM_ID"), {6}));
+    aoMostrar<TfchForm>([&](TfchForm* f) {
+      Mensagem otima;
+      responder(otima, QMessageBox::Ok);
+      f->btnOtimizar->click();
+      f->pgc->setCurrentWidget(f->tsSol);
+      aoMostrar<TNdlgVisRpt>([&](TNdlgVisRpt* v) {
+        QTest::qWait(50);
+        auto* vista = v->findChild<QGraphicsView*>();
+        ASSERT_NE(vista, nullptr);
+        topo = vista->verticalScrollBar()->minimum();
+        rolagem = vista->verticalScrollBar()->value();
+        // The user still moves down the page.
+        vista->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        desceu = vista->verticalScrollBar()->value() > topo;
+        for (QToolButton* b : v->findChildren<QToolButton*>())
+          if (b->defaultAction() && b->toolTip().isEmpty())
+            semDica << b->defaultAction()->text();
+        aoMostrar<QFileDialog>([&](QFileDialog* d) {
+          responder(aviso, QMessageBox::Ok);
+          escolherArquivo(d, pdf);
+        });
+        v->acao(QStringLiteral("Salvar"))->trigger();
+        v->reject();
+      });
+      f->btnRptAnl->click();
+      f->btnCcl->click();
+    });
+    l->btnEdt->click();
+    l->reject();
+  });
+  p.comando("actForm");
+  const char* nomes[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
+  for (int i = 0; i < 4; ++i)
+    antes[i].isNull() ? qunsetenv(nomes[i]) : qputenv(nomes[i], antes[i]);
+  EXPECT_EQ(rolagem, topo);
+  EXPECT_TRUE(desceu);
+  EXPECT_TRUE(semDica.isEmpty()) << semDica.join(", ").toStdString();
+  EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+  EXPECT_EQ(
+      aviso.texto.toStdString(),
+      QStringLiteral(
+          "Nenhum programa instalado abre arquivos .pdf (application/pdf).\nO arquivo foi gravado em %1.")
+          .arg(pdf)
+          .toStdString());
+  EXPECT_EQ(aviso.icone, QMessageBox::Warning);
 }
 
 TEST_P(RelatorioNoPrograma, ComandosDoMenuPedemSolucoesEMostramORelatorio) {
@@ -94,7 +168,8 @@ TEST_P(RelatorioNoPrograma, ComandosDoMenuPedemSolucoesEMostramORelatorio) {
       EXPECT_TRUE(d->isVisible());
       d->btnSelTudo->click();
       EXPECT_EQ(d->chaves().size(), solucoes);
-      fotografar(d, QStringLiteral("dlgRptForm_%1_%2").arg(QLatin1String(GetParam()), QLatin1String(c.comando)));
+      fotografar(d,
+                 QStringLiteral("dlgRptForm_%1_%2").arg(QLatin1String(GetParam()), QLatin1String(c.comando)));
       aoMostrar<TNdlgVisRpt>([&](TNdlgVisRpt* v) {
         nome = v->Nome();
         texto = textos(v->rpt());
@@ -165,8 +240,10 @@ TEST_P(BibliotecaNoPrograma, RelatoriosDaBibliotecaEDosFornecedores) {
     d->btnOk->click();
   });
   p.comando("actRptProd");
-  EXPECT_EQ(semMaterias.texto, QStringLiteral("Para preparar a listagem, é necessário adicionar matérias-primas."));
-  EXPECT_EQ(semNutrientes.texto, QStringLiteral("Para preparar a listagem, é necessário adicionar nutrientes."));
+  EXPECT_EQ(semMaterias.texto,
+            QStringLiteral("Para preparar a listagem, é necessário adicionar matérias-primas."));
+  EXPECT_EQ(semNutrientes.texto,
+            QStringLiteral("Para preparar a listagem, é necessário adicionar nutrientes."));
   EXPECT_EQ(biblioteca.nome, QStringLiteral("Composição Nutricional das Matérias Primas"));
   EXPECT_TRUE(biblioteca.texto.contains(QStringLiteral("Custo (R$)")));
   EXPECT_TRUE(biblioteca.texto.contains(QStringLiteral("Ureia")));
@@ -184,9 +261,11 @@ TEST_P(BibliotecaNoPrograma, RelatoriosDaBibliotecaEDosFornecedores) {
     d->btnOk->click();
   });
   p.comando("actRptCliProd");
-  EXPECT_EQ(semCliente.texto, QStringLiteral("Para preparar a listagem, é necessário selecionar um cliente."));
+  EXPECT_EQ(semCliente.texto,
+            QStringLiteral("Para preparar a listagem, é necessário selecionar um cliente."));
   EXPECT_TRUE(cliente.texto.contains(QStringLiteral("Fazenda Santa Helena")));
-  EXPECT_TRUE(cliente.texto.contains(QStringLiteral("Composição Nutricional das Matérias-Primas do Cliente")));
+  EXPECT_TRUE(
+      cliente.texto.contains(QStringLiteral("Composição Nutricional das Matérias-Primas do Cliente")));
   // From a client record's library: the nutrients only, no client page, no way back to it.
   Visto daFicha;
   naFichaDoCliente(p, QStringLiteral("Cooperativa Vale do Rio Claro"), [&](TfchCli* f) {
@@ -231,7 +310,8 @@ TEST_P(BibliotecaNoPrograma, RelatoriosDaBibliotecaEDosFornecedores) {
   // The supplier list's "Relatório": the current supplier with its raw materials.
   Visto daLista;
   aoMostrar<TlstForn>([&](TlstForn* l) {
-    ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("FORN_RS"), {QStringLiteral("Fosfatos do Planalto Mineiro S.A.")}));
+    ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("FORN_RS"),
+                                     {QStringLiteral("Fosfatos do Planalto Mineiro S.A.")}));
     EXPECT_TRUE(l->btnRelatorio->isEnabled());
     aoMostrarRelatorio(daLista);
     l->btnRelatorio->click();

@@ -16,7 +16,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -117,8 +116,10 @@ void TNdlgVisRpt::montarBarra() {
        [this] { reject(); });
   for (QAction* a : m_acoes)
     if (a->text() == QStringLiteral("Primeira Página") || a->text() == QStringLiteral("Página Anterior") ||
-        a->text() == QStringLiteral("Próxima Página") || a->text() == QStringLiteral("Última Página"))
+        a->text() == QStringLiteral("Próxima Página") || a->text() == QStringLiteral("Última Página")) {
       connect(a, &QAction::triggered, this, &TNdlgVisRpt::mostrarPagina);
+      connect(a, &QAction::triggered, this, [this] { m_noTopo = false; });
+    }
 }
 
 QAction* TNdlgVisRpt::acao(const QString& texto) const {
@@ -167,20 +168,28 @@ void TNdlgVisRpt::irParaPagina() {
 
 void TNdlgVisRpt::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  if (auto* vista = m_preview->findChild<QGraphicsView*>(); vista && !m_seguindoTopo) {
+    // A report is read from its title: until the user moves through it, every refit of the
+    // page (the window settling its size) keeps the first page's top in view, where the
+    // preview itself would centre the page.
+    m_seguindoTopo = true;
+    QScrollBar* barra = vista->verticalScrollBar();
+    connect(barra, &QScrollBar::rangeChanged, this, [this, barra](int minimo, int) {
+      if (m_noTopo)
+        barra->setValue(minimo);
+    });
+    connect(barra, &QScrollBar::valueChanged, this, [this, barra](int valor) {
+      if (m_noTopo && valor != barra->minimum())
+        barra->setValue(barra->minimum());
+    });
+    connect(barra, &QScrollBar::actionTriggered, this, [this] { m_noTopo = false; });
+  }
   m_preview->fitToWidth();
   irParaOTopo();
   mostrarZoom();
-  // The window's final size comes with the first layout pass: fit again then.
-  QTimer::singleShot(0, this, [this] {
-    m_preview->fitToWidth();
-    irParaOTopo();
-    mostrarZoom();
-  });
 }
 
-// A report is read from its title: the first page's top, not its middle.
 void TNdlgVisRpt::irParaOTopo() {
-  m_preview->setCurrentPage(1);
   if (auto* vista = m_preview->findChild<QGraphicsView*>())
     vista->verticalScrollBar()->setValue(vista->verticalScrollBar()->minimum());
   mostrarPagina();

@@ -74,6 +74,9 @@ private:
   QLineEdit* m_zoom = nullptr;
   QLineEdit* m_pagina = nullptr;
   QStatusBar* m_status = nullptr;
+  // The view keeps the first page's top until the user moves through the report.
+  bool m_noTopo = true;
+  bool m_seguindoTopo = false;
   QList<QAction*> m_acoes;
 };
 

@@ -1,5 +1,8 @@
 #include "framework/NDBGrid.h"
 #include "framework/NDataSet.h"
+#include "framework/TNContexto.h"
+
+#include "ContextoTeste.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -199,3 +202,40 @@ TEST(GradeFixa, FixedColumnsStayWhileTheOthersScroll) {
 }
 
 } // namespace
+
+namespace {
+
+// A window of the program: it carries the context the grid's messages go through.
+class JanelaComContexto : public QWidget, public TNComContexto {
+public:
+  explicit JanelaComContexto(const TNContexto& ctx) : TNComContexto(ctx) {}
+};
+
+} // namespace
+
+// A value the database refuses is told as the dictionary words its constraint; the
+// engine's other lines in Portuguese; a rule's own message as it is.
+TEST(GradeRecusa, TheDatabasesRefusalIsToldInTheDictionarysWords) {
+  test::ContextoTeste c{QSqlDatabase()};
+  JanelaComContexto janela(c.ctx);
+  TNDataSet ds;
+  ds.AddField("NOME", TNFieldType::String, 20);
+  ds.Open();
+  TNDataSetModel model(ds);
+  auto* grade = new TNDBGrid(&janela);
+  grade->setDataSetModel(&model);
+  const QString fk =
+      QStringLiteral("violation of FOREIGN KEY constraint \"FK_RELCLIPRODNUTR_NUTR\" on table "
+                     "\"RELCLIPRODNUTR\" - Foreign key "
+                     "reference target does not exist - Problematic key value is (\"NUTR_ID\" = 99)");
+  emit model.editRefused(fk);
+  emit model.editRefused(QStringLiteral("lock conflict on no wait transaction - deadlock"));
+  emit model.editRefused(QStringLiteral("O valor deve estar entre 0 e 100."));
+  ASSERT_EQ(c.prompter.shown().size(), 3);
+  EXPECT_EQ(c.prompter.shown()[0].text.toStdString(),
+            c.dic.FindFK("FK_RELCLIPRODNUTR_NUTR")->GetMsg(UpdateKind::Modify).toStdString());
+  EXPECT_EQ(c.prompter.shown()[1].text.toStdString(),
+            "Conflito de bloqueio: o registro está em uso por outra transação - Impasse entre transações "
+            "(deadlock)");
+  EXPECT_EQ(c.prompter.shown()[2].text.toStdString(), "O valor deve estar entre 0 e 100.");
+}
