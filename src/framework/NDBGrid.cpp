@@ -28,6 +28,13 @@ bool ColunaSimNao(const TNField& field) {
   return d && d->Domain() && d->Domain()->OnGetText == &TextoBOOL;
 }
 
+// 'T' of a yes/no column ("Sim" once the dictionary gave it its text), "True" of a boolean one.
+bool CelulaMarcada(const QModelIndex& index) {
+  const QString v = index.data(Qt::EditRole).toString();
+  return v.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ||
+         v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v == QLatin1String("Sim");
+}
+
 QStringList TextosCodigos(const TNField& field) {
   const TNDBDicField* d = field.dicField();
   if (!d || !d->Domain())
@@ -40,13 +47,6 @@ QStringList TextosCodigos(const TNField& field) {
 }
 
 namespace {
-
-// 'T' of a yes/no column, "True" of a boolean one.
-bool marcado(const QModelIndex& index) {
-  const QString v = index.data(Qt::EditRole).toString();
-  return v.compare(QLatin1String("T"), Qt::CaseInsensitive) == 0 ||
-         v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-}
 
 QRect caixaMarcacao(const QStyleOptionViewItem& opt) {
   QStyleOptionButton b;
@@ -75,9 +75,9 @@ void TNDBGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const
     if (vazio && f->DataType() != TNFieldType::Boolean && !(index.flags() & Qt::ItemIsEditable))
       return;
     const bool nulo = f->DataType() == TNFieldType::Boolean && vazio;
-    b.state = (nulo             ? QStyle::State_NoChange
-               : marcado(index) ? QStyle::State_On
-                                : QStyle::State_Off) |
+    b.state = (nulo                   ? QStyle::State_NoChange
+               : CelulaMarcada(index) ? QStyle::State_On
+                                      : QStyle::State_Off) |
               QStyle::State_Enabled;
     QApplication::style()->drawControl(QStyle::CE_CheckBox, &b, p);
     return;
@@ -163,7 +163,7 @@ bool TNDBGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
     return true;
   if (!virar || !(model->flags(index) & Qt::ItemIsEditable))
     return false;
-  return model->setData(index, marcado(index) ? QStringLiteral("F") : QStringLiteral("T"));
+  return model->setData(index, CelulaMarcada(index) ? QStringLiteral("F") : QStringLiteral("T"));
 }
 
 TNDBGrid::TNDBGrid(QWidget* parent) : QTableView(parent) {

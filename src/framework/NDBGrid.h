@@ -103,6 +103,8 @@ private:
 
 // Whether a column shows as a check box: a boolean one or a "T"/"F" one.
 bool ColunaSimNao(const TNField& field);
+// Whether such a cell shows ticked.
+bool CelulaMarcada(const QModelIndex& index);
 // The stored codes of a coded column's texts (yes/no columns are check boxes instead).
 QStringList TextosCodigos(const TNField& field);
 

@@ -41,6 +41,8 @@ TNDBGridPopup::TNDBGridPopup(TNDBLookupComboBox& box) : QFrame(&box, Qt::Popup),
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->verticalHeader()->hide();
   m_grid->setItemDelegate(new TNDelegadoDica(m_grid));
+  // Columns fit their entries; the last one takes what the popup has left.
+  m_grid->horizontalHeader()->setStretchLastSection(true);
   m_grid->setWordWrap(false);
   m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
   m_grid->installEventFilter(this);

@@ -116,24 +116,25 @@ QString TdlgDBErro::TraduzirMensagem(const QString& errorMessage) {
     };
     return std::vector<Traducao>{
         t(R"(^violation of FOREIGN KEY constraint (".*") on table (".*")$)",
-          "Violação da chave estrangeira \1 na tabela \2"),
+          "Violação da chave estrangeira {1} na tabela {2}"),
         t(R"(^violation of PRIMARY or UNIQUE KEY constraint (".*") on table (".*")$)",
-          "Violação da chave primária ou única \1 na tabela \2"),
+          "Violação da chave primária ou única {1} na tabela {2}"),
         t(R"(^Foreign key references are present for the record$)",
           "Há registros que fazem referência a este registro"),
         t(R"(^Foreign key reference target does not exist$)", "O registro referenciado não existe"),
-        t(R"(^Problematic key value is (.*)$)", "Valor da chave: \1"),
+        t(R"(^Problematic key value is (.*)$)", "Valor da chave: {1}"),
         t(R"(^attempt to store duplicate value \(visible to active transactions\) in unique index (".*")$)",
-          "Tentativa de gravar um valor repetido no índice único \1"),
-        t(R"(^validation error for column (.*), value (".*")$)", "Erro de validação na coluna \1, valor \2"),
+          "Tentativa de gravar um valor repetido no índice único {1}"),
+        t(R"(^validation error for column (.*), value (".*")$)",
+          "Erro de validação na coluna {1}, valor {2}"),
         t(R"(^Operation violates CHECK constraint (\S+) on view or table (\S+)$)",
-          "A operação viola a restrição \1 da tabela \2"),
+          "A operação viola a restrição {1} da tabela {2}"),
         t(R"(^lock conflict on no wait transaction$)",
           "Conflito de bloqueio: o registro está em uso por outra transação"),
         t(R"(^deadlock$)", "Impasse entre transações (deadlock)"),
         t(R"(^update conflicts with concurrent update$)",
           "A alteração conflita com outra alteração simultânea"),
-        t(R"(^concurrent transaction number is (\d+)$)", "Número da transação concorrente: \1"),
+        t(R"(^concurrent transaction number is (\d+)$)", "Número da transação concorrente: {1}"),
         t(R"(^Unable to (execute|prepare) (query|statement)$)", "Não foi possível executar o comando"),
         t(R"(^Unable to commit transaction$)", "Não foi possível confirmar a transação"),
     };
@@ -147,7 +148,7 @@ QString TdlgDBErro::TraduzirMensagem(const QString& errorMessage) {
         continue;
       QString r = t.para;
       for (int i = m.lastCapturedIndex(); i >= 1; --i)
-        r.replace(QStringLiteral("\\%1").arg(i), m.captured(i));
+        r.replace(QStringLiteral("{%1}").arg(i), m.captured(i));
       return r;
     }
     return trecho;

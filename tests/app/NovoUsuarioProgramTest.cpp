@@ -52,6 +52,9 @@ TEST_P(NovoUsuarioComo, TheRawMaterialListShowsFlagsAsBoxesAndCutNamesWhole) {
     }
     ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("PROD_ID"), {1}));
     const int linha = l->cdsMestre->RecNo();
+    // Urea is a source of macronutrients, not of micronutrients.
+    EXPECT_TRUE(CelulaMarcada(m->index(linha, m->columnOfField(QStringLiteral("PROD_MACRONUTR")))));
+    EXPECT_FALSE(CelulaMarcada(m->index(linha, m->columnOfField(QStringLiteral("PROD_MICRONUTR")))));
     const QModelIndex nome = m->index(linha, m->columnOfField(QStringLiteral("PROD_NOME")));
     l->show();
     l->grdMestre->setColumnWidth(nome.column(), 20);
@@ -137,7 +140,10 @@ TEST_P(NovoUsuarioComo, ARefusedDeletionNamesTheRecordAndWhoHoldsIt) {
             QStringLiteral("Clientes / Grupos de Soluções que usam este registro: %1.")
                 .arg(clientes.join(", "))
                 .toStdString());
-  EXPECT_TRUE(motor.contains("Violação da chave estrangeira")) << motor.toStdString();
+  EXPECT_TRUE(
+      motor.startsWith("Violação da chave estrangeira \"FK_RELCLIPROD_PROD\" na tabela \"RELCLIPROD\""))
+      << motor.toStdString();
+  EXPECT_TRUE(motor.endsWith("Valor da chave: (\"PROD_ID\" = 1)")) << motor.toStdString();
   EXPECT_FALSE(motor.contains("violation") || motor.contains("Problematic")) << motor.toStdString();
   EXPECT_TRUE(valores.contains("Moeda=Dolar")) << valores.join(" | ").toStdString();
 }

@@ -99,18 +99,18 @@ void TNdlgVisRpt::montarBarra() {
   connect(m_zoom, &QLineEdit::editingFinished, this, &TNdlgVisRpt::aplicarZoom);
   barra->addWidget(m_zoom);
   acao(QStringLiteral("Primeira Página"), QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward,
-       [this] { m_preview->setCurrentPage(1); });
+       [this] { irPara(1); });
   acao(QStringLiteral("Página Anterior"), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward,
-       [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+       [this] { irPara(m_preview->currentPage() - 1); });
   m_pagina->setMaxLength(5);
   m_pagina->setMaximumWidth(60);
   connect(m_pagina, &QLineEdit::textEdited, this, &TNdlgVisRpt::irParaPagina);
   connect(m_pagina, &QLineEdit::editingFinished, this, &TNdlgVisRpt::irParaPagina);
   barra->addWidget(m_pagina);
   acao(QStringLiteral("Próxima Página"), QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward,
-       [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+       [this] { irPara(m_preview->currentPage() + 1); });
   acao(QStringLiteral("Última Página"), QStringLiteral("Última página"), QStyle::SP_MediaSkipForward,
-       [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+       [this] { irPara(m_preview->pageCount()); });
   barra->addSeparator();
   acao(QStringLiteral("Fechar"), QStringLiteral("Fecha janela"), QStyle::SP_DialogCloseButton,
        [this] { reject(); });
@@ -118,7 +118,6 @@ void TNdlgVisRpt::montarBarra() {
     if (a->text() == QStringLiteral("Primeira Página") || a->text() == QStringLiteral("Página Anterior") ||
         a->text() == QStringLiteral("Próxima Página") || a->text() == QStringLiteral("Última Página")) {
       connect(a, &QAction::triggered, this, &TNdlgVisRpt::mostrarPagina);
-      connect(a, &QAction::triggered, this, [this] { m_noTopo = false; });
     }
 }
 
@@ -160,7 +159,7 @@ void TNdlgVisRpt::aplicarZoom() {
 void TNdlgVisRpt::irParaPagina() {
   const auto v = numeroDe(m_pagina->text());
   if (v && *v != m_preview->currentPage() && *v <= m_preview->pageCount()) {
-    m_preview->setCurrentPage(*v);
+    irPara(*v);
     if (m_status)
       m_status->showMessage(textoStatus());
   }
@@ -187,6 +186,12 @@ void TNdlgVisRpt::showEvent(QShowEvent* e) {
   m_preview->fitToWidth();
   irParaOTopo();
   mostrarZoom();
+}
+
+// The user moves through the report: the view no longer holds the first page's top.
+void TNdlgVisRpt::irPara(int pagina) {
+  m_noTopo = false;
+  m_preview->setCurrentPage(pagina);
 }
 
 void TNdlgVisRpt::irParaOTopo() {

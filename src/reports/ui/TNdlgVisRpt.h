@@ -61,6 +61,7 @@ private:
   void montarBarra();
   void desenhar(QPrinter* printer);
   void irParaOTopo();
+  void irPara(int pagina);
   void mostrarZoom();
   void mostrarPagina();
   void aplicarZoom();
