@@ -67,30 +67,33 @@ void TNdlgBaseFicha::Salvar() {
     PostarSeAlterado(*ds);
 }
 
-// A CNPJ whose check digits do not agree is kept as typed (the user may know better, or
-// copy it from a document being corrected) but never passes unnoticed.
-void TNdlgBaseFicha::avisarCnpj(const TNDataSet& ds) {
+// A CNPJ typed in this change whose check digits do not agree: kept as typed (the user may
+// know better, or copy it from a document being corrected) but never passes unnoticed.
+// One stored earlier is not told again at every save of its record.
+QStringList TNdlgBaseFicha::cnpjsInvalidos(const TNDataSet& ds) {
+  QStringList r;
   for (int i = 0; i < ds.FieldCount(); ++i) {
     const TNField& f = ds.Fields(i);
     if (!f.FieldName().endsWith(QLatin1String("_CNPJ"), Qt::CaseInsensitive) || f.IsNull())
       continue;
     const QString cnpj = f.AsString().trimmed();
-    if (cnpj.isEmpty() || CnpjValido(cnpj))
-      continue;
-    prompter().warning(
-        QStringLiteral("O CNPJ %1 não confere com os seus dígitos verificadores.\nEle foi gravado "
-                       "como digitado; confira o número.")
-            .arg(TextoCnpj(cnpj)));
+    if (!cnpj.isEmpty() && f.OldValue().toString().trimmed() != cnpj && !CnpjValido(cnpj))
+      r << cnpj;
   }
+  return r;
 }
 
 void TNdlgBaseFicha::cdsAfterPost(TNDataSet& ds) {
   const TNUpdateStatus kind = ds.UpdateStatus();
+  const QStringList cnpjs = cnpjsInvalidos(ds);
   const int errors = ds.ApplyUpdates(-1);
   if (errors == 0) {
     RegistrarSucesso(kind);
-    if (kind != TNUpdateStatus::Unmodified && isVisible())
-      avisarCnpj(ds);
+    if (isVisible())
+      for (const QString& cnpj : cnpjs)
+        prompter().warning(QStringLiteral("O CNPJ %1 não confere com os seus dígitos verificadores.\nEle foi "
+                                          "gravado como digitado; confira o número.")
+                               .arg(TextoCnpj(cnpj)));
   } else {
     RegistrarErro();
     // The refused input stays on screen, still being edited, so it is not lost.

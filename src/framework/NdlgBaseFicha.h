@@ -73,7 +73,7 @@ public:
   virtual void cdsAfterDelete(TNDataSet& ds);
   void cdsBeforeDelete(TNDataSet& ds);
   static QString NomeDoRegistro(const TNDataSet& ds, const TNDBDic* dic);
-  void avisarCnpj(const TNDataSet& ds);
+  static QStringList cnpjsInvalidos(const TNDataSet& ds);
   TNReconcileAction sdReconcileError(TNDataSet& ds, const TNDelta& delta, const EDatabaseError& e,
                                      UpdateKind kind);
 

@@ -43,10 +43,9 @@ QString textos(const RelatorioPaginado& r) {
 
 class RelatorioNoPrograma : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(RelatorioNoPrograma, AnaliticoDoEditorMostraASolucaoAberta) {
-  Programa p(GetParam());
-  Mensagem otima;
-  QString nome, texto;
+// Solution 6 optimised in its editor, then its "Analítico" preview, given to `ver`; what the
+// optimisation said goes into `otima`.
+void noAnalitico(Programa& p, Mensagem& otima, const std::function<void(TNdlgVisRpt*)>& ver) {
   aoMostrar<TlstForm>([&](TlstForm* l) {
     ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("FORM_ID"), {6}));
     aoMostrar<TfchForm>([&](TfchForm* f) {
@@ -56,9 +55,7 @@ TEST_P(RelatorioNoPrograma, AnaliticoDoEditorMostraASolucaoAberta) {
       EXPECT_TRUE(f->btnRptAnl->isVisibleTo(f));
       EXPECT_EQ(f->btnRptAnl->toolTip(), QStringLiteral("Relatório Analítico"));
       aoMostrar<TNdlgVisRpt>([&](TNdlgVisRpt* v) {
-        nome = v->Nome();
-        texto = textos(v->rpt());
-        fotografar(v, QStringLiteral("analitico_%1").arg(QLatin1String(GetParam())));
+        ver(v);
         v->reject();
       });
       f->btnRptAnl->click();
@@ -68,6 +65,17 @@ TEST_P(RelatorioNoPrograma, AnaliticoDoEditorMostraASolucaoAberta) {
     l->reject();
   });
   p.comando("actForm");
+}
+
+TEST_P(RelatorioNoPrograma, AnaliticoDoEditorMostraASolucaoAberta) {
+  Programa p(GetParam());
+  Mensagem otima;
+  QString nome, texto;
+  noAnalitico(p, otima, [&](TNdlgVisRpt* v) {
+    nome = v->Nome();
+    texto = textos(v->rpt());
+    fotografar(v, QStringLiteral("analitico_%1").arg(QLatin1String(GetParam())));
+  });
   EXPECT_EQ(otima.texto, "Solução ótima encontrada!");
   EXPECT_EQ(nome, QStringLiteral("Relatório de Soluções Analítico"));
   EXPECT_TRUE(texto.contains(QStringLiteral("Adubação milho safrinha - Talhão 3")));
@@ -94,39 +102,25 @@ TEST_P(RelatorioNoPrograma, OPreviewAbreNoTopoEUmArquivoSemProgramaQueOAbraEDito
   int topo = -1, rolagem = -2;
   bool desceu = false;
   QStringList semDica;
-  aoMostrar<TlstForm>([&](TlstForm* l) {
-    ASSERT_TRUE(l->cdsMestre->Locate(QStringLiteral("FORM_ID"), {6}));
-    aoMostrar<TfchForm>([&](TfchForm* f) {
-      Mensagem otima;
-      responder(otima, QMessageBox::Ok);
-      f->btnOtimizar->click();
-      f->pgc->setCurrentWidget(f->tsSol);
-      aoMostrar<TNdlgVisRpt>([&](TNdlgVisRpt* v) {
-        QTest::qWait(50);
-        auto* vista = v->findChild<QGraphicsView*>();
-        ASSERT_NE(vista, nullptr);
-        topo = vista->verticalScrollBar()->minimum();
-        rolagem = vista->verticalScrollBar()->value();
-        // The user still moves down the page.
-        vista->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        desceu = vista->verticalScrollBar()->value() > topo;
-        for (QToolButton* b : v->findChildren<QToolButton*>())
-          if (b->defaultAction() && b->toolTip().isEmpty())
-            semDica << b->defaultAction()->text();
-        aoMostrar<QFileDialog>([&](QFileDialog* d) {
-          responder(aviso, QMessageBox::Ok);
-          escolherArquivo(d, pdf);
-        });
-        v->acao(QStringLiteral("Salvar"))->trigger();
-        v->reject();
-      });
-      f->btnRptAnl->click();
-      f->btnCcl->click();
+  Mensagem otima;
+  noAnalitico(p, otima, [&](TNdlgVisRpt* v) {
+    QTest::qWait(50);
+    auto* vista = v->findChild<QGraphicsView*>();
+    ASSERT_NE(vista, nullptr);
+    topo = vista->verticalScrollBar()->minimum();
+    rolagem = vista->verticalScrollBar()->value();
+    // The user still moves down the page.
+    vista->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    desceu = vista->verticalScrollBar()->value() > topo;
+    for (QToolButton* b : v->findChildren<QToolButton*>())
+      if (b->defaultAction() && b->toolTip().isEmpty())
+        semDica << b->defaultAction()->text();
+    aoMostrar<QFileDialog>([&](QFileDialog* d) {
+      responder(aviso, QMessageBox::Ok);
+      escolherArquivo(d, pdf);
     });
-    l->btnEdt->click();
-    l->reject();
+    v->acao(QStringLiteral("Salvar"))->trigger();
   });
-  p.comando("actForm");
   const char* nomes[] = {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
   for (int i = 0; i < 4; ++i)
     antes[i].isNull() ? qunsetenv(nomes[i]) : qputenv(nomes[i], antes[i]);
