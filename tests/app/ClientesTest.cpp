@@ -353,7 +353,8 @@ TEST_P(ClientesComo, AClientWithOnlyContactsGoesThroughTheOrdinaryDeletion) {
     ASSERT_TRUE(l->cdsMestre->Locate("CLI_ID", {90}));
     responder(confirma, QMessageBox::Ok);
     l->btnExc->click();
-    EXPECT_EQ(confirma.texto, "Deseja excluir este registro?");
+    EXPECT_EQ(confirma.texto.toStdString(),
+              "Deseja excluir este registro?\nCliente / Grupo de Soluções: Sem Soluções");
     l->reject();
   });
   p.comando("actCli");

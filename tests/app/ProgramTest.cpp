@@ -76,6 +76,7 @@ TEST_P(ProgramaComo, SolutionListShowsTheDictionaryCaptionsAndCodeTexts) {
 
 TEST_P(ProgramaComo, DeletingASolutionAsksFirstAndDeletesOnConfirmation) {
   Programa p(GetParam());
+  const QString nome = p.valor("select Form_Nome from Form where Form_Id = 3").toString().trimmed();
   const int antes = p.valor("select count(*) from Form").toInt();
   Mensagem pergunta;
   aoMostrar<TlstForm>([&](TlstForm* l) {
@@ -85,7 +86,7 @@ TEST_P(ProgramaComo, DeletingASolutionAsksFirstAndDeletesOnConfirmation) {
     l->reject();
   });
   p.comando("actForm");
-  EXPECT_EQ(pergunta.texto, "Deseja excluir este registro?");
+  EXPECT_EQ(pergunta.texto.toStdString(), ("Deseja excluir este registro?\nSolução: " + nome).toStdString());
   EXPECT_EQ(pergunta.botoes, QMessageBox::Ok | QMessageBox::Cancel);
   EXPECT_EQ(p.valor("select count(*) from Form").toInt(), antes - 1);
   EXPECT_EQ(p.valor("select count(*) from Form where Form_Id = 3").toInt(), 0);
@@ -117,7 +118,11 @@ TEST_P(ProgramaComo, ARefusedDeletionShowsTheDatabaseErrorDialogWithTheDictionar
   const TNDBDicFK* fk = p.app().dtm().Dic().FindFK(QStringLiteral("FK_RELFORMNUTR_FORM"));
   ASSERT_NE(fk, nullptr);
   EXPECT_EQ(titulo, "Erro de Exclusão");
-  EXPECT_EQ(mensagem, fk->GetMsg(UpdateKind::Delete));
+  // The dictionary's message, then who holds the solution: its nutrient rows name their nutrients.
+  const QStringList linhas = mensagem.split(QLatin1Char('\n'));
+  ASSERT_EQ(linhas.size(), 2) << mensagem.toStdString();
+  EXPECT_EQ(linhas[0], fk->GetMsg(UpdateKind::Delete));
+  EXPECT_TRUE(linhas[1].startsWith("Nutrientes que usam este registro: ")) << linhas[1].toStdString();
   EXPECT_EQ(p.valor("select count(*) from Form where Form_Id = 3").toInt(), 1);
 }
 
