@@ -15,20 +15,23 @@ int digito(const std::array<int, 14>& d, int n) {
   return resto < 2 ? 0 : 11 - resto;
 }
 
+QString digitos(const QString& cnpj) {
+  QString d;
+  for (const QChar c : cnpj)
+    if (c.isDigit())
+      d += c;
+  return d;
+}
+
 } // namespace
 
 bool CnpjValido(const QString& cnpj) {
-  std::array<int, 14> d{};
-  int n = 0;
-  for (const QChar c : cnpj) {
-    if (!c.isDigit())
-      continue;
-    if (n == 14)
-      return false;
-    d[static_cast<size_t>(n++)] = c.digitValue();
-  }
-  if (n != 14)
+  const QString texto = digitos(cnpj);
+  if (texto.size() != 14)
     return false;
+  std::array<int, 14> d{};
+  for (int i = 0; i < 14; ++i)
+    d[static_cast<size_t>(i)] = texto[i].digitValue();
   bool iguais = true;
   for (int i = 1; i < 14; ++i)
     iguais = iguais && d[static_cast<size_t>(i)] == d[0];
@@ -36,10 +39,7 @@ bool CnpjValido(const QString& cnpj) {
 }
 
 QString TextoCnpj(const QString& cnpj) {
-  QString d;
-  for (const QChar c : cnpj)
-    if (c.isDigit())
-      d += c;
+  const QString d = digitos(cnpj);
   if (d.size() != 14)
     return cnpj;
   return QStringLiteral("%1.%2.%3/%4-%5")

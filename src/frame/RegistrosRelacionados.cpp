@@ -2,7 +2,6 @@
 
 #include "data/NDBDic.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
@@ -16,16 +15,23 @@ struct Chave {
   QStringList colunas;
 };
 
-QStringList colunasDoIndice(const QSqlDatabase& db, const QString& indice) {
+// The first column of a system-table read with one parameter (a failed read gives none).
+QStringList ler(const QSqlDatabase& db, const char* sql, const QString& valor) {
   QSqlQuery q(db);
-  q.prepare(QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$INDEX_SEGMENTS where RDB$INDEX_NAME = ? "
-                           "order by RDB$FIELD_POSITION"));
-  q.addBindValue(indice);
+  q.prepare(QLatin1String(sql));
+  q.addBindValue(valor);
   QStringList r;
   if (q.exec())
     while (q.next())
       r << q.value(0).toString();
   return r;
+}
+
+QStringList colunasDoIndice(const QSqlDatabase& db, const QString& indice) {
+  return ler(db,
+             "select trim(RDB$FIELD_NAME) from RDB$INDEX_SEGMENTS where RDB$INDEX_NAME = ? "
+             "order by RDB$FIELD_POSITION",
+             indice);
 }
 
 // The table and columns of a constraint (a foreign key's own, or the key it refers to).
@@ -58,21 +64,13 @@ QList<QPair<Chave, Chave>> chavesEstrangeiras(const QSqlDatabase& db, const QStr
   return r;
 }
 
-// The column that names a row of the table: its first "…_NOME", else its first "…_RS".
 QString colunaNome(const QSqlDatabase& db, const QString& tabela) {
-  QSqlQuery q(db);
-  q.prepare(QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = ? "
-                           "order by RDB$FIELD_POSITION"));
-  q.addBindValue(tabela);
-  QStringList colunas;
-  if (q.exec())
-    while (q.next())
-      colunas << q.value(0).toString();
-  for (const char* fim : {"_NOME", "_RS"})
-    for (const QString& c : colunas)
-      if (c.endsWith(QLatin1String(fim)))
-        return c;
-  return {};
+  const QStringList colunas = ler(db,
+                                  "select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS where "
+                                  "RDB$RELATION_NAME = ? order by RDB$FIELD_POSITION",
+                                  tabela);
+  const int i = ColunaQueNomeia(colunas);
+  return i < 0 ? QString() : colunas[i];
 }
 
 QString id(const QString& nome) {
@@ -105,6 +103,14 @@ QString restricaoNaMensagem(const QString& mensagem) {
 }
 
 } // namespace
+
+int ColunaQueNomeia(const QStringList& colunas) {
+  for (const char* fim : {"_NOME", "_RS"})
+    for (int i = 0; i < colunas.size(); ++i)
+      if (colunas[i].endsWith(QLatin1String(fim), Qt::CaseInsensitive))
+        return i;
+  return -1;
+}
 
 RegistrosRelacionados::RegistrosRelacionados(QSqlDatabase db, const TNDBDic* dic)
     : m_db(std::move(db)), m_dic(dic) {}

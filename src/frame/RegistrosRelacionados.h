@@ -8,6 +8,10 @@ namespace qv {
 
 class TNDBDic;
 
+// Which of a row's columns names it, as the user knows the record: the first "…_NOME", else
+// the first "…_RS" (a supplier's company name); -1 when none does.
+int ColunaQueNomeia(const QStringList& colunas);
+
 // Who holds a record the database refused to delete: from the engine's refusal (the
 // foreign key it names and the key value it quotes), the names of the referencing rows,
 // or of what they tie the record to ("Cliente x Produto" rows name their clients).

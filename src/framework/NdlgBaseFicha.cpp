@@ -121,16 +121,17 @@ void TNdlgBaseFicha::cdsAfterDelete(TNDataSet& ds) {
 // The record's name, as the user knows it: its first "…_NOME" column, else "…_RS", after
 // the entity the dictionary gives its table ("Matéria-Prima: Ureia").
 QString TNdlgBaseFicha::NomeDoRegistro(const TNDataSet& ds, const TNDBDic* dic) {
-  for (const char* fim : {"_NOME", "_RS"})
-    for (int i = 0; i < ds.FieldCount(); ++i) {
-      const TNField& f = ds.Fields(i);
-      if (!f.FieldName().endsWith(QLatin1String(fim), Qt::CaseInsensitive) || f.IsNull())
-        continue;
-      const TNDBDicTable* t = dic ? dic->FindTable(f.FieldName().section(QLatin1Char('_'), 0, 0)) : nullptr;
-      const QString nome = f.AsString().trimmed();
-      return t ? QStringLiteral("%1: %2").arg(t->GetEntity(), nome) : nome;
-    }
-  return {};
+  // Columns left empty name nothing.
+  QStringList colunas;
+  for (int i = 0; i < ds.FieldCount(); ++i)
+    colunas << (ds.Fields(i).IsNull() ? QString() : ds.Fields(i).FieldName());
+  const int i = ColunaQueNomeia(colunas);
+  if (i < 0)
+    return {};
+  const TNField& f = ds.Fields(i);
+  const TNDBDicTable* t = dic ? dic->FindTable(f.FieldName().section(QLatin1Char('_'), 0, 0)) : nullptr;
+  const QString nome = f.AsString().trimmed();
+  return t ? QStringLiteral("%1: %2").arg(t->GetEntity(), nome) : nome;
 }
 
 void TNdlgBaseFicha::cdsBeforeDelete(TNDataSet& ds) {
